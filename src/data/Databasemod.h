@@ -1,0 +1,12 @@
+#pragma once
+
+// The data store: encrypted database files, their layout, connections and maintenance.
+#include "compact.h"
+#include "database.h"
+#include "dataerror.h"
+#include "dates.h"
+#include "files.h"
+#include "keyset.h"
+#include "lockfile.h"
+#include "money.h"
+#include "schema.h"

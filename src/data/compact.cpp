@@ -1,0 +1,58 @@
+#include "compact.h"
+
+#include "database.h"
+
+#include <QFile>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+void removeWithJournals(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QFile::remove(path + "-journal");
+}
+} // namespace
+
+CompactOutcome compactDatabase(const QString& dbPath, const QString& password,
+                               const QString& scratchPath) {
+    removeWithJournals(scratchPath);
+    CompactOutcome outcome;
+    try {
+        Database db;
+        db.open(dbPath, password);
+        // Fold the write-ahead log in first so the copy sees every committed row.
+        db.execScript("PRAGMA wal_checkpoint(TRUNCATE)");
+        db.exec("ATTACH DATABASE ? AS compacted KEY ?", scratchPath, password);
+        db.scalar("SELECT sqlcipher_export('compacted')");
+        db.execScript("DETACH DATABASE compacted");
+        db.close();
+        // The copy must open with the password before it may replace anything.
+        Database check;
+        check.open(scratchPath, password);
+        check.execScript("PRAGMA journal_mode = DELETE");
+        check.close();
+    } catch (const DataError& e) {
+        removeWithJournals(scratchPath);
+        outcome.detail = e.text();
+        return outcome;
+    }
+    if (!QFile::exists(scratchPath)) {
+        outcome.detail = QStringLiteral("No compacted copy was written");
+        return outcome;
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(scratchPath.toStdWString()),
+                            std::filesystem::path(dbPath.toStdWString()), ec);
+    if (ec) {
+        removeWithJournals(scratchPath);
+        outcome.detail = QString::fromStdString(ec.message());
+        return outcome;
+    }
+    // The old file's log belongs to the replaced contents; it was emptied by the checkpoint.
+    QFile::remove(dbPath + "-wal");
+    QFile::remove(dbPath + "-shm");
+    outcome.completed = true;
+    return outcome;
+}

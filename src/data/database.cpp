@@ -1,0 +1,268 @@
+#include "database.h"
+
+#include "dates.h"
+
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+
+void Statement::Finalizer::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
+void Database::Closer::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void Statement::fail(int rc) const {
+    const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    throw DataError(QString::fromUtf8(detail));
+}
+
+void Statement::check(int rc) const {
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+Statement& Statement::bind(int index, const QString& value) {
+    const QByteArray utf8 = value.toUtf8();
+    check(sqlite3_bind_text(stmt_.get(), index, utf8.constData(), int(utf8.size()),
+                            SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, int value) {
+    check(sqlite3_bind_int(stmt_.get(), index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    check(sqlite3_bind_int64(stmt_.get(), index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QDate& value) {
+    if (!value.isValid())
+        return bind(index, nullptr);
+    return bind(index, dates::toIso(value));
+}
+
+Statement& Statement::bind(int index, std::nullptr_t) {
+    check(sqlite3_bind_null(stmt_.get(), index));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return bind(index, nullptr);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return bind(index, value.toInt());
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+        return bind(index, std::int64_t(value.toLongLong()));
+    case QMetaType::QDate:
+        return bind(index, value.toDate());
+    default:
+        return bind(index, value.toString());
+    }
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(stmt_.get());
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // A failed step leaves the statement to be reset before reuse; do it now so the error we
+    // report is the real one.
+    sqlite3_reset(stmt_.get());
+    fail(rc);
+}
+
+void Statement::run() {
+    while (next()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_.get());
+}
+
+QString Statement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_.get(), column));
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
+    if (!p)
+        return {};
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_.get(), column));
+}
+
+int Statement::toInt(int column) const {
+    return sqlite3_column_int(stmt_.get(), column);
+}
+
+std::int64_t Statement::toInt64(int column) const {
+    return sqlite3_column_int64(stmt_.get(), column);
+}
+
+Money Statement::money(int column) const {
+    return Money::fromUnits(toInt64(column));
+}
+
+QDate Statement::date(int column) const {
+    return dates::fromIso(text(column));
+}
+
+QVariant Statement::value(int column) const {
+    switch (sqlite3_column_type(stmt_.get(), column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(toInt64(column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_.get(), column));
+    default:
+        return QVariant(text(column));
+    }
+}
+
+int Statement::indexOf(const QString& name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw DataError(QStringLiteral("No column named %1").arg(name));
+}
+
+QString Database::cipherVersion() {
+    sqlite3* probe = nullptr;
+    if (sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(probe);
+        return {};
+    }
+    QString version;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(probe, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+            version = QString::fromUtf8(p);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(probe);
+    return version;
+}
+
+void Database::open(const QString& path, const QString& password, Mode mode) {
+    close();
+    static const QString version = cipherVersion();
+    if (version.isEmpty())
+        throw DataError(
+            QStringLiteral("The database library has no encryption; refusing to open %1")
+                .arg(path));
+
+    if (mode == Mode::OpenExisting && !QFileInfo(path).isFile())
+        throw DataError(QStringLiteral("The database file %1 does not exist").arg(path));
+
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(raw);
+    if (rc != SQLITE_OK)
+        throw DataError(
+            QStringLiteral("Cannot open %1: %2")
+                .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory")));
+
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK)
+        throw DataError(QStringLiteral("Cannot key %1").arg(path));
+
+    auto run = [&](const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db.get(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString detail = QString::fromUtf8(err ? err : "unknown error");
+            sqlite3_free(err);
+            return detail;
+        }
+        return QString();
+    };
+    // Files keep the settings of the 3.x library so both library generations read them.
+    if (version.section('.', 0, 0).toInt() >= 4)
+        run("PRAGMA cipher_compatibility = 3");
+    if (!run("SELECT count(*) FROM sqlite_master").isEmpty())
+        throw DataError(
+            QStringLiteral("%1 cannot be read: the password is wrong or it is not a database")
+                .arg(path));
+    run("PRAGMA journal_mode = WAL");
+    run("PRAGMA synchronous = NORMAL");
+    sqlite3_busy_timeout(db.get(), 2000);
+    db_ = std::move(db);
+    path_ = path;
+}
+
+void Database::close() {
+    db_.reset();
+    path_.clear();
+}
+
+Statement Database::prepare(const QString& sql) {
+    if (!db_)
+        throw DataError(QStringLiteral("The database is not open"));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_.get(), utf8.constData(), int(utf8.size()), &st, nullptr) !=
+        SQLITE_OK)
+        throw DataError(QString::fromUtf8(sqlite3_errmsg(db_.get())));
+    return Statement(db_.get(), st);
+}
+
+void Database::execScript(const QString& sql) {
+    if (!db_)
+        throw DataError(QStringLiteral("The database is not open"));
+    char* err = nullptr;
+    if (sqlite3_exec(db_.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(err ? err : "unknown error");
+        sqlite3_free(err);
+        throw DataError(detail);
+    }
+}
+
+std::int64_t Database::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_.get());
+}
+int Database::changes() const {
+    return sqlite3_changes(db_.get());
+}
+bool Database::inTransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_.get());
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.execScript("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    if (!done_ && db_.isOpen() && db_.inTransaction()) {
+        try {
+            db_.execScript("ROLLBACK");
+        } catch (const DataError&) {
+            // Nothing more can be done from a destructor; the engine rolls back on close.
+        }
+    }
+}
+
+void Transaction::commit() {
+    db_.execScript("COMMIT");
+    done_ = true;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "dataerror.h"
+#include "money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Database;
+
+// One prepared statement. Values are always bound, never pasted into the SQL text, so quotes in
+// user data are ordinary characters.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&&) noexcept = default;
+    Statement& operator=(Statement&&) noexcept = default;
+
+    // Parameters are numbered from 1, as in the SQL text.
+    Statement& bind(int index, const QString& value);
+    Statement& bind(int index, const char* value) { return bind(index, QString::fromUtf8(value)); }
+    Statement& bind(int index, int value);
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, Money value) { return bind(index, value.units()); }
+    Statement& bind(int index, const QDate& value); // invalid date binds NULL
+    Statement& bind(int index, std::nullptr_t);
+    Statement& bind(int index, const QVariant& value);
+
+    template <typename... Args> Statement& bindAll(const Args&... args) {
+        int index = 1;
+        (bind(index++, args), ...);
+        return *this;
+    }
+
+    // Runs the statement one step; true while a row is available.
+    bool next();
+    // Runs a statement that returns no rows.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    QString text(int column) const; // NULL reads as the empty text
+    int toInt(int column) const;    // NULL reads as 0
+    std::int64_t toInt64(int column) const;
+    Money money(int column) const;
+    QDate date(int column) const;     // from ISO text; invalid when NULL or empty
+    QVariant value(int column) const; // NULL gives an invalid QVariant
+
+    // Column by name, for readers that mirror the record-set style "field value by name".
+    int indexOf(const QString& name) const;
+
+private:
+    friend class Database;
+    struct Finalizer {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    [[noreturn]] void fail(int rc) const;
+    void check(int rc) const;
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+};
+
+// An SQLCipher database file, keyed with its password when opened.
+class Database {
+public:
+    enum class Mode { OpenExisting, Create };
+
+    Database() = default;
+    Database(Database&&) noexcept = default;
+    Database& operator=(Database&&) noexcept = default;
+    ~Database() = default;
+
+    // Opens (or creates) the file, keys it and proves the key by reading the schema. A wrong
+    // password, a file that is not a database, or a missing file in OpenExisting mode raise a
+    // DataError and leave this object closed.
+    void open(const QString& path, const QString& password, Mode mode = Mode::OpenExisting);
+    void close();
+    bool isOpen() const { return bool(db_); }
+    const QString& path() const { return path_; }
+
+    Statement prepare(const QString& sql);
+
+    // Runs one statement with bound arguments and no result rows.
+    template <typename... Args> void exec(const QString& sql, const Args&... args) {
+        Statement st = prepare(sql);
+        st.bindAll(args...);
+        st.run();
+    }
+    // Prepares a statement and binds its arguments; step it with next().
+    template <typename... Args> Statement query(const QString& sql, const Args&... args) {
+        Statement st = prepare(sql);
+        st.bindAll(args...);
+        return st;
+    }
+    // First column of the first row, or an invalid QVariant when there is no row.
+    template <typename... Args> QVariant scalar(const QString& sql, const Args&... args) {
+        Statement st = query(sql, args...);
+        return st.next() ? st.value(0) : QVariant();
+    }
+
+    // Several statements without parameters (schema creation, pragmas).
+    void execScript(const QString& sql);
+
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+    sqlite3* handle() const { return db_.get(); }
+
+    // The cipher library's version; an empty text means a plain SQLite was linked by mistake.
+    static QString cipherVersion();
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    std::unique_ptr<sqlite3, Closer> db_;
+    QString path_;
+};
+
+// Runs the enclosed writes as one unit: rolled back unless commit() is reached.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};

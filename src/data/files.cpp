@@ -1,0 +1,67 @@
+#include "files.h"
+
+#include "schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace files {
+
+QString systemDbPath(const QString& dir) {
+    return QDir(dir).filePath(SystemDbName);
+}
+QString lockFilePath(const QString& dir) {
+    return QDir(dir).filePath(LockFileName);
+}
+QString scratchPath(const QString& dir) {
+    return QDir(dir).filePath(ScratchName);
+}
+QString vendorFileName(const QString& code) {
+    return code.trimmed() + QStringLiteral("vendor.mdb");
+}
+QString vendorDbPath(const QString& dir, const QString& fileName) {
+    return QDir(dir).filePath(fileName);
+}
+
+bool existsExactly(const QString& dir, const QString& name) {
+    const QStringList found =
+        QDir(dir).entryList({name}, QDir::Files | QDir::Hidden | QDir::System);
+    return found.contains(name, Qt::CaseSensitive);
+}
+
+namespace {
+void createFile(const QString& path, const QString& password, DbKind kind) {
+    if (QFileInfo::exists(path))
+        throw DataError(QStringLiteral("The database file %1 already exists").arg(path));
+    try {
+        Database db;
+        db.open(path, password, Database::Mode::Create);
+        buildSchema(db, kind);
+    } catch (const DataError&) {
+        QFile::remove(path);
+        QFile::remove(path + "-wal");
+        QFile::remove(path + "-shm");
+        throw;
+    }
+}
+} // namespace
+
+void CreateSystemDb(const QString& dir) {
+    createFile(systemDbPath(dir), QString::fromLatin1(SystemPassword), DbKind::System);
+}
+
+void CreateVendorDb(const QString& dir, const QString& code) {
+    createFile(vendorDbPath(dir, vendorFileName(code)), QString::fromLatin1(VendorPassword),
+               DbKind::Vendor);
+}
+
+void openSystemDb(Database& db, const QString& dir) {
+    db.open(systemDbPath(dir), QString::fromLatin1(SystemPassword));
+}
+
+void openVendorDb(Database& db, const QString& dir, const QString& fileName) {
+    db.open(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword));
+}
+
+} // namespace files

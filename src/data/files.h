@@ -1,0 +1,36 @@
+#pragma once
+
+#include "database.h"
+
+#include <QString>
+
+// Where the files lie and how they are keyed. Every file sits in the program's own directory.
+namespace files {
+
+inline constexpr const char* SystemPassword = "61705m3zpFYe8$tuwc2n";
+inline constexpr const char* VendorPassword = "wqtwz81ne6";
+
+inline constexpr const char* SystemDbName = "quorvex.mdb";
+inline constexpr const char* LockFileName = "quorvex.ldb";
+inline constexpr const char* ScratchName = "Quorvexcomp.mdb";
+
+QString systemDbPath(const QString& programDir);
+QString lockFilePath(const QString& programDir);
+QString scratchPath(const QString& programDir);
+// Code "ABC" gives "ABCvendor.mdb"; blanks around the code are dropped.
+QString vendorFileName(const QString& code);
+QString vendorDbPath(const QString& programDir, const QString& fileName);
+
+// True when the directory holds an entry whose name is exactly `name`, compared with case, as a
+// directory search would report it.
+bool existsExactly(const QString& programDir, const QString& name);
+
+// Create a new, empty file with its tables. A file already there is refused with a DataError and
+// left as it was; a creation that fails part way leaves no file behind.
+void CreateSystemDb(const QString& programDir);
+void CreateVendorDb(const QString& programDir, const QString& code);
+
+void openSystemDb(Database& db, const QString& programDir);
+void openVendorDb(Database& db, const QString& programDir, const QString& fileName);
+
+} // namespace files

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The "in use" marker beside the system database: it names the process that has the database
+// open and the host it runs on, so a marker left by a crash can be told from a live one.
+class LockFile {
+public:
+    enum class State { Absent, Live, Stale };
+
+    struct Owner {
+        qint64 pid = 0;
+        QString host;
+    };
+
+    // A marker whose process still runs on this host, or that comes from another host (which we
+    // cannot check), is Live. Unreadable markers count as Live too: better to refuse a start than
+    // to let two programs write one file.
+    static State inspect(const QString& path, Owner* owner = nullptr);
+
+    LockFile() = default;
+    ~LockFile() { release(); }
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    // Writes the marker for this process; false when another process got there first.
+    bool acquire(const QString& path);
+    void release();
+    bool held() const { return !path_.isEmpty(); }
+
+    static QString thisHost();
+    static qint64 thisProcess();
+    static bool processRuns(qint64 pid);
+
+private:
+    QString path_;
+};

@@ -1,0 +1,148 @@
+#include "schema.h"
+
+#include "database.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr ColumnDef systemColumns[] = {
+    {"Sysset", "location", "str", 50, true, false, true},
+    {"Sysset", "department", "str", 35, false, false, false},
+    {"Sysset", "add1", "str", 35, true, false, false},
+    {"Sysset", "add2", "str", 35, false, false, false},
+    {"Sysset", "add3", "str", 35, false, false, false},
+    {"Sysset", "county", "str", 15, true, false, false},
+    {"Sysset", "postcode", "str", 9, true, false, false},
+    {"Sysset", "contact", "str", 55, true, false, false},
+    {"Sysset", "telephone", "str", 20, true, false, false},
+    {"Sysset", "fax", "str", 20, false, false, false},
+    {"Sysset", "email", "str", 45, true, false, false},
+    {"vendors", "vendor", "str", 51, true, false, true},
+    {"vendors", "code", "str", 4, true, false, false},
+    {"vendors", "status", "str", 1, true, false, false},
+};
+
+constexpr ColumnDef vendorColumns[] = {
+    {"vendor", "vendorid", "str", 4, true, false, true},
+    {"vendor", "customerid", "str", 12, true, false, false},
+    {"vendor", "add1", "str", 35, true, false, false},
+    {"vendor", "add2", "str", 35, false, false, false},
+    {"vendor", "add3", "str", 35, false, false, false},
+    {"vendor", "county", "str", 15, true, false, false},
+    {"vendor", "postcode", "str", 9, true, false, false},
+    {"vendor", "repname", "str", 55, true, false, false},
+    {"vendor", "reptel", "str", 20, false, false, false},
+    {"vendor", "repemail", "str", 45, false, false, false},
+    {"vendor", "contactname", "str", 55, false, false, false},
+    {"vendor", "contacttel", "str", 20, false, false, false},
+    {"vendor", "contactfax", "str", 20, false, false, false},
+    {"vendor", "contactemail", "str", 45, false, false, false},
+    {"vendor", "nextord", "int", 7, true, false, false},
+    {"vendor", "deactdate", "dat", 0, false, false, false},
+    {"vendor", "ordform", "str", 255, true, false, false},
+    {"barcodes", "codenum", "int", 5, true, true, true},
+    {"barcodes", "codestart", "str", 10, true, false, false},
+    {"barcodes", "skipfirst", "int", 4, true, false, false},
+    {"barcodes", "skiplast", "int", 4, true, false, false},
+    {"barcodes", "status", "str", 1, true, false, false},
+    {"items", "code", "str", 25, true, false, true},
+    {"items", "descr", "str", 55, true, false, false},
+    {"items", "packqty", "int", 5, true, false, false},
+    {"items", "defqty", "int", 5, true, false, false},
+    {"items", "price", "cur", 8, true, false, false},
+    {"items", "priceexp", "dat", 0, true, false, false},
+    {"orderhead", "orderid", "str", 10, true, false, true},
+    {"orderhead", "orderdate", "dat", 0, true, false, false},
+    {"orderhead", "name", "str", 28, false, false, false},
+    {"orderhead", "reference", "str", 28, false, false, false},
+    {"orderhead", "status", "str", 1, true, false, false},
+    {"orderhead", "totalval", "cur", 10, true, false, false},
+    {"orderhead", "printdate", "dat", 0, false, false, false},
+    {"orderhead", "reprintdate", "dat", 0, false, false, false},
+    {"orderhead", "reprintcount", "int", 3, false, false, false},
+    {"orderhead", "exportdate", "dat", 0, false, false, false},
+    {"orderhead", "recvdate", "dat", 0, false, false, false},
+    {"orderhead", "note1", "str", 100, false, false, false},
+    {"orderhead", "note2", "str", 100, false, false, false},
+    {"orderline", "orderid", "str", 10, true, false, false},
+    {"orderline", "line", "int", 4, true, false, false},
+    {"orderline", "code", "str", 25, true, false, false},
+    {"orderline", "linedate", "dat", 0, true, false, false},
+    {"orderline", "status", "str", 1, true, false, false},
+    {"orderline", "qty", "int", 4, true, false, false},
+    {"orderline", "price", "cur", 9, true, false, false},
+    {"orderline", "lineval", "cur", 8, true, false, false},
+    {"orderline", "recvqty", "int", 4, true, false, false},
+    {"orderline", "recvdate", "dat", 0, false, false, false},
+};
+
+// Speed only: the browse orders and lookups the windows use most. They change no behaviour.
+constexpr const char* vendorIndexes[] = {
+    "CREATE INDEX orderline_order ON orderline(orderid, line)",
+    "CREATE INDEX orderline_code ON orderline(code)",
+    "CREATE INDEX orderhead_status ON orderhead(status)",
+    "CREATE INDEX items_descr ON items(descr)",
+};
+
+QString columnSql(const ColumnDef& c) {
+    const QString name = QString::fromLatin1(c.name);
+    const QString type = QString::fromLatin1(c.type);
+    QString sql = name;
+    if (type == "str") {
+        sql += QStringLiteral(" TEXT");
+    } else if (type == "dat") {
+        sql += QStringLiteral(" TEXT");
+    } else {
+        sql += QStringLiteral(" INTEGER");
+    }
+    if (c.primaryKey)
+        sql += QStringLiteral(" CONSTRAINT PrimaryKey PRIMARY KEY");
+    if (c.autoIncrement)
+        sql += QStringLiteral(" AUTOINCREMENT");
+    if (c.required)
+        sql += QStringLiteral(" NOT NULL");
+    if (type == "str")
+        sql += QStringLiteral(" CHECK(length(%1) <= %2)").arg(name).arg(c.size);
+    else if (type == "int")
+        sql += QStringLiteral(" CHECK(%1 BETWEEN -2147483648 AND 2147483647)").arg(name);
+    return sql;
+}
+
+} // namespace
+
+std::span<const ColumnDef> schemaColumns(DbKind kind) {
+    if (kind == DbKind::System)
+        return systemColumns;
+    return vendorColumns;
+}
+
+QString schemaSql(DbKind kind) {
+    QStringList statements;
+    QString table;
+    QStringList columns;
+    auto flush = [&] {
+        if (!table.isEmpty())
+            statements
+                << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, columns.join(",\n  "));
+        columns.clear();
+    };
+    for (const ColumnDef& c : schemaColumns(kind)) {
+        if (table != QLatin1String(c.table)) {
+            flush();
+            table = QString::fromLatin1(c.table);
+        }
+        columns << columnSql(c);
+    }
+    flush();
+    if (kind == DbKind::Vendor)
+        for (const char* index : vendorIndexes)
+            statements << QString::fromLatin1(index);
+    return statements.join(";\n") + ";\n";
+}
+
+void buildSchema(Database& db, DbKind kind) {
+    Transaction tx(db);
+    db.execScript(schemaSql(kind));
+    tx.commit();
+}

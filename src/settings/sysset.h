@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class Database;
+
+// The business's own details: the single row of Sysset, columns in stored order.
+struct Sysset {
+    static constexpr int FieldCount = 11;
+    enum Field {
+        Location,
+        Department,
+        Add1,
+        Add2,
+        Add3,
+        County,
+        Postcode,
+        Contact,
+        Telephone,
+        Fax,
+        Email
+    };
+    static const std::array<const char*, FieldCount>& columns();
+
+    std::array<QString, FieldCount> values;
+    QString& operator[](Field f) { return values[size_t(f)]; }
+    const QString& operator[](Field f) const { return values[size_t(f)]; }
+};
+
+// The stored row, or nothing when the details were never saved. NULL reads as the empty text.
+std::optional<Sysset> ReadSysset(Database& sysconn);
+// Writes the row, adding it when there is none yet; Sysset never holds more than one.
+void SaveSysset(Database& sysconn, const Sysset& details);
+
+// "Name,Department,Address,...,County,POSTCODE": each filled value of the name, department,
+// three address lines and county followed by a comma, then the postcode if filled.
+QString OrganisationAddress(const Sysset& details);
+// "Contact,Telephone,E-mail", each of the first two followed by a comma when filled.
+QString OrganisationContact(const Sysset& details);

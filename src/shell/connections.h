@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class Session;
+
+// Opens sysconn and takes the in-use marker. When the database cannot be opened the user is
+// told, every window is unloaded and false comes back.
+bool OpenSystemDb(Session& session);
+// Opens vendconn on a vendor file (code + "vendor.mdb"); any earlier vendconn is closed first.
+// Raises DataError, naming the file, when it cannot be opened.
+void OpenVendorDb(Session& session, const QString& fileName);
+
+// True when the organisation's details have been stored.
+bool HasOrganisation(Session& session);
+
+// Compacts a closed database file and tells the user how it went. True when it completed.
+bool CompactDb(Session& session, const QString& dbPath, const QString& password);
+// The two menu entries: close the connection, compact, open it again whatever happened.
+void CompactSystem(Session& session);
+void CompactVendor(Session& session);

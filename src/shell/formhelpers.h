@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+class Session;
+
+// Applies a 20-character mask to the main window's menu entries ("1" enables, "0" disables);
+// a mask of another length is reported and what is there is still applied.
+void ApplyMenuMask(Session& session, const QString& mask);
+
+// One character per button, in index order; blanks around the mask are ignored.
+void ApplyButtonMask(const QList<QAbstractButton*>& buttons, const QString& mask);
+
+// Panel 1 of the status bar; the empty text says no vendor is selected.
+void SetStatusText(Session& session, const QString& text);
+
+// Centres child over parent, only while parent is neither minimised nor maximised.
+void CentreForm(QWidget* parent, QWidget* child);
+
+// Closes every window, which ends the program once none is left.
+void UnloadAllForms(Session& session);
+
+bool IsValidCode(const QString& text, bool allowBlank);
+QString ToUpper(const QString& text);
+bool IsValidPhone(const QString& text);
+
+// Lines in a text file, where CR LF, CR alone and LF alone each end a line; -1 when the file
+// cannot be read.
+int CountLines(const QString& path);
+
+// Moves a file, asking before it replaces one already at the destination. True when moved.
+bool MoveFile(const QString& source, const QString& destination);
+
+// Screen measures are kept in twips (1440 to the inch) as the settings store them.
+double twipsPerPixel(const QWidget* widget = nullptr);

@@ -1,0 +1,130 @@
+#include "frmsplash.h"
+
+#include "formhelpers.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+std::function<void(const QString&)>& urlOpener() {
+    static std::function<void(const QString&)> opener = [](const QString& address) {
+        QDesktopServices::openUrl(QUrl(address));
+    };
+    return opener;
+}
+
+QPixmap productPicture() {
+    QPixmap pix(320, 96);
+    pix.fill(QColor(24, 52, 96));
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(240, 176, 32));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(16, 16, 64, 64));
+    p.setPen(QColor(24, 52, 96));
+    QFont big = p.font();
+    big.setBold(true);
+    big.setPointSize(28);
+    p.setFont(big);
+    p.drawText(QRect(16, 16, 64, 64), Qt::AlignCenter, QStringLiteral("Q"));
+    p.setPen(Qt::white);
+    p.drawText(QRect(96, 16, 220, 64), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Quorvex"));
+    return pix;
+}
+} // namespace
+
+frmsplash::frmsplash(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::CustomizeWindowHint) {
+    setObjectName("frmsplash");
+    setWindowTitle(QStringLiteral("Quorvex"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    picture_ = new QLabel(this);
+    picture_->setObjectName("Picture2");
+    picture_->setPixmap(productPicture());
+    version_ = new QLabel(versionLine(), this);
+    version_->setObjectName("label1");
+    owner_ = new QLabel(QStringLiteral(QUORVEX_OWNER_LINE), this);
+    owner_->setObjectName("Label2");
+    owner_->setWordWrap(true);
+    progress_ = new QLabel(QStringLiteral("Initializing application. Please wait..."), this);
+    progress_->setObjectName("Label3");
+    exit_ = new QPushButton(QStringLiteral("&Exit"), this);
+    exit_->setObjectName("Command1");
+    web_ = new QPushButton(webAddress(), this);
+    web_->setObjectName("cmdie");
+
+    connect(exit_, &QPushButton::clicked, this, &QWidget::close);
+    connect(web_, &QPushButton::clicked, this, [] { urlOpener()(webAddress()); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(web_);
+    buttons->addStretch();
+    buttons->addWidget(exit_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picture_, 0, Qt::AlignHCenter);
+    layout->addWidget(version_);
+    layout->addWidget(owner_);
+    layout->addWidget(progress_);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+    applyMode();
+}
+
+QString frmsplash::versionLine() {
+    return QStringLiteral("Quorvex v%1.%2.%3")
+        .arg(QUORVEX_VERSION_MAJOR)
+        .arg(QUORVEX_VERSION_MINOR)
+        .arg(QUORVEX_VERSION_PATCH);
+}
+
+QString frmsplash::webAddress() {
+    return QStringLiteral(QUORVEX_WEB_ADDRESS);
+}
+
+void frmsplash::setUrlOpener(std::function<void(const QString&)> opener) {
+    urlOpener() = std::move(opener);
+}
+
+void frmsplash::setShowAsSplash(bool splash) {
+    showAsSplash_ = splash;
+    applyMode();
+}
+
+void frmsplash::applyMode() {
+    exit_->setVisible(!showAsSplash_);
+    web_->setVisible(!showAsSplash_);
+    progress_->setVisible(showAsSplash_);
+}
+
+void frmsplash::setProgress(const QString& text) {
+    progress_->setText(text);
+    progress_->repaint();
+}
+
+QString frmsplash::progress() const {
+    return progress_->text();
+}
+
+void frmsplash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeOnScreen();
+}
+
+void frmsplash::placeOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const int raise = int(500 / twipsPerPixel(this));
+    move(area.x() + (area.width() - width()) / 2,
+         area.y() + (area.height() - height()) / 2 - raise);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The splash during start-up (a progress line, no buttons) and the about box (the maker's web
+// address and "&Exit", no progress line). Choose the mode before showing it.
+class frmsplash : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmsplash(QWidget* parent = nullptr);
+
+    bool ShowAsSplash() const { return showAsSplash_; }
+    void setShowAsSplash(bool splash);
+
+    // Writes the progress line and paints it at once.
+    void setProgress(const QString& text);
+    QString progress() const;
+
+    static QString versionLine();
+    static QString webAddress();
+
+    // Opens addresses; tests replace it to see what would be opened.
+    static void setUrlOpener(std::function<void(const QString&)> opener);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyMode();
+    void placeOnScreen();
+
+    bool showAsSplash_ = true;
+    QLabel* picture_ = nullptr;
+    QLabel* version_ = nullptr;
+    QLabel* owner_ = nullptr;
+    QLabel* progress_ = nullptr;
+    QPushButton* exit_ = nullptr;
+    QPushButton* web_ = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "startup.h"
+
+#include "miscmod.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace {
+
+QString desktopFolder() {
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!location.isEmpty())
+        return location;
+    return QDir(QDir::homePath()).filePath("Desktop");
+}
+
+// A marker left by a program that no longer runs is removed; a live one means "in use".
+bool databaseInUse(Session& session) {
+    const QString lockPath = files::lockFilePath(session.programDir);
+    if (!files::existsExactly(session.programDir, files::LockFileName))
+        return false;
+    LockFile::Owner owner;
+    switch (LockFile::inspect(lockPath, &owner)) {
+    case LockFile::State::Absent:
+        return false;
+    case LockFile::State::Stale:
+        qInfo("Removing the stale lock of process %lld", owner.pid);
+        return !QFile::remove(lockPath);
+    case LockFile::State::Live:
+        std::fprintf(stderr, "Quorvex: the system database %s is in use by process %lld on %s.\n",
+                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
+                     owner.pid, qPrintable(owner.host));
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+bool RunStartup(Session& session) {
+    QPointer<frmsplash> splash = new frmsplash;
+    session.setMasks();
+    splash->setShowAsSplash(true);
+    splash->show();
+    splash->repaint();
+    splash->setProgress(QStringLiteral("Checking system database..."));
+
+    const bool present = files::existsExactly(session.programDir, files::SystemDbName);
+    const bool inUse = databaseInUse(session);
+    bool shown = false;
+
+    if (!inUse) {
+        // Taken before anything is created, so two starts at once cannot both create the file.
+        if (!session.lock.acquire(files::lockFilePath(session.programDir))) {
+            std::fprintf(stderr,
+                         "Quorvex: the system database is being opened by another program.\n");
+            if (splash)
+                splash->close();
+            delete splash;
+            return false;
+        }
+    }
+    if (!present && !inUse) {
+        pauseFor(session.startupPauseMs);
+        if (splash)
+            splash->setProgress(QStringLiteral("Creating database..."));
+        try {
+            files::CreateSystemDb(session.programDir);
+        } catch (const DataError& e) {
+            qWarning("%s", qPrintable(e.text()));
+        }
+        if (splash)
+            splash->setProgress(QStringLiteral("Creating database defaults..."));
+        session.dbcreated = true;
+    }
+    if (!inUse) {
+        session.desktoppath = desktopFolder();
+        if (splash)
+            splash->setProgress(QStringLiteral("Opening the database..."));
+        if (OpenSystemDb(session)) {
+            pauseFor(session.startupPauseMs);
+            InstallMenus(session);
+            session.mainWindow().show();
+            shown = true;
+        }
+    }
+    if (inUse)
+        UnloadAllForms(session);
+    if (splash)
+        splash->close();
+    return shown;
+}

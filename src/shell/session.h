@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Databasemod.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class frmMain;
+
+// The program's shared state, one per run, handed by reference to every window.
+class Session {
+public:
+    // programDir: the folder that holds the program and, beside it, every database file.
+    explicit Session(const QString& programDir);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    QString programDir;
+
+    Database sysconn;
+    Database vendconn;
+    // The system database's in-use marker, held from start-up to the end of the program.
+    LockFile lock;
+
+    bool dbcreated = false;
+    QString desktoppath;
+
+    QString novendmask;  // no vendor selected
+    QString vendmask;    // a vendor selected
+    QString maintmask;   // a maintenance window open
+    QString vendwinmask; // an item, barcode or order window open
+
+    qint16 openwindows = 0;
+
+    int filetype = 0;
+    QString pickedfile;
+
+    QString vendorCode;
+    QString vendorName;
+    // What the find list returned last; empty when the user cancelled.
+    QString findResult;
+
+    // Pauses of the start-up that keep the splash readable; tests set them to zero.
+    int startupPauseMs = 1000;
+
+    // Today as the program sees it; tests fix the day.
+    std::function<QDate()> clock;
+    QDate today() const { return clock ? clock() : QDate::currentDate(); }
+
+    void setMasks();
+
+    // The main window, created when it does not exist yet.
+    frmMain& mainWindow();
+    frmMain* existingMainWindow() const { return main_; }
+
+private:
+    friend class frmMain;
+    frmMain* main_ = nullptr;
+};

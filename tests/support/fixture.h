@@ -1,0 +1,35 @@
+#pragma once
+
+#include "miscmod.h"
+#include "recorder.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A program directory of its own with a fresh Session, today fixed, no start-up pauses, the
+// desktop in the directory, and every message recorded.
+class TempProgram {
+public:
+    explicit TempProgram(QDate today = QDate(2026, 6, 15));
+    ~TempProgram();
+
+    QString dir() const { return tmp_.path(); }
+    QString path(const QString& name) const;
+    Session& session() { return *session_; }
+    MessageRecorder& messages() { return recorder_; }
+
+    // Creates and opens the system database, with the masks set, as a start-up would.
+    void openSystem();
+    // Stores a complete organisation row.
+    void storeOrganisation();
+    // Creates a vendor file and its rows and makes it the selected vendor.
+    void addVendor(const QString& code, const QString& name, bool select = true);
+
+    void setToday(QDate day) { today_ = day; }
+
+private:
+    QTemporaryDir tmp_;
+    QDate today_;
+    MessageRecorder recorder_;
+    std::unique_ptr<Session> session_;
+};
