@@ -20,8 +20,11 @@ CompactOutcome compactDatabase(const QString& dbPath, const QString& password,
     removeWithJournals(scratchPath);
     CompactOutcome outcome;
     try {
+        if (!QFile::exists(dbPath))
+            throw DataError(QStringLiteral("The database file %1 does not exist").arg(dbPath));
         Database db;
-        db.open(dbPath, password);
+        // Opened with the right to create files, which the attached copy inherits.
+        db.open(dbPath, password, Database::Mode::Create);
         // Fold the write-ahead log in first so the copy sees every committed row.
         db.execScript("PRAGMA wal_checkpoint(TRUNCATE)");
         db.exec("ATTACH DATABASE ? AS compacted KEY ?", scratchPath, password);

@@ -23,7 +23,13 @@ QString shortDate(const QDate& date, const QLocale& locale) {
 }
 
 QString longDate(const QDate& date, const QLocale& locale) {
-    return date.isValid() ? locale.toString(date, QLocale::LongFormat) : QString();
+    if (!date.isValid())
+        return {};
+    // The day's name makes the text long without telling more: "11 March 2020".
+    static const QRegularExpression weekday(R"(d{4}[,.]?\s*)");
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekday);
+    return locale.toString(date, format.trimmed());
 }
 
 QDate parseUserDate(const QString& raw, const QLocale& locale) {
