@@ -1,0 +1,267 @@
+#include "fixture.h"
+#include "testrunner.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+QString enabledMask(frmMain& main) {
+    QString mask;
+    for (int pos = 1; pos <= 18; ++pos)
+        mask += main.entry(pos)->isEnabled() ? '1' : '0';
+    return mask;
+}
+
+void clearPlacement() {
+    QSettings settings("Quorvex", "Quorvex");
+    settings.remove("Settings");
+}
+
+QList<int> savedPlacement() {
+    QSettings settings("Quorvex", "Quorvex");
+    settings.beginGroup("Settings");
+    QList<int> out;
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        out << int(settings.value(key).toString().toFloat());
+    return out;
+}
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menusInOrderWithCaptionsAndShortcuts() {
+        TempProgram prog;
+        frmMain& main = prog.session().mainWindow();
+        QStringList menus;
+        for (QAction* a : main.menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus,
+                 QStringList({"&File", "&Orders", "&Items", "&Vendors", "&Reports", "&Maintance"}));
+        auto* file = main.findChild<QMenu*>("mnuFile");
+        QStringList fileEntries;
+        for (QAction* a : file->actions())
+            fileEntries << (a->isSeparator() ? QString("-") : a->text());
+        QCOMPARE(fileEntries, QStringList({"&Swich Vendor", "-", "&About", "E&xit"}));
+        QCOMPARE(main.entry("mnuFileExit")->shortcut(), QKeySequence("Ctrl+X"));
+        QCOMPARE(main.entry("mnubarcodes")->shortcut(), QKeySequence("Ctrl+B"));
+        QVERIFY(main.entry("mnuimpitms")->shortcut().isEmpty());
+        QCOMPARE(main.entry(18)->objectName(), QString("mnucompvend"));
+        QCOMPARE(main.entry(9)->text(), QString("&Add/Edit Items"));
+        QVERIFY(main.entry(19) == nullptr);
+        QCOMPARE(main.windowTitle(), QString("Quorvex"));
+    }
+
+    void masksEnableTheirEntries_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("no vendor") << "11100000000110011011";
+        QTest::newRow("vendor") << "11111111111001100100";
+        QTest::newRow("maintenance window") << "01000000000000000010";
+        QTest::newRow("vendor window") << "01000000000001100000";
+        QTest::newRow("about only") << "01000000000000000000";
+    }
+    void masksEnableTheirEntries() {
+        QFETCH(QString, mask);
+        TempProgram prog;
+        ApplyMenuMask(prog.session(), "11111111111111111111");
+        ApplyMenuMask(prog.session(), mask);
+        // Positions 19 and 20 drive nothing.
+        QCOMPARE(enabledMask(prog.session().mainWindow()), mask.left(18));
+        QVERIFY(prog.messages().shown().isEmpty());
+    }
+
+    void wrongLengthMaskIsReportedAndStillApplied() {
+        TempProgram prog;
+        ApplyMenuMask(prog.session(), "0101");
+        QCOMPARE(prog.messages().texts(), QStringList({"The menu option is the wrong length"}));
+        QCOMPARE(prog.messages().shown().first().title, QString("Quorvex"));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::None);
+        QCOMPARE(enabledMask(prog.session().mainWindow()).left(4), QString("0101"));
+    }
+
+    void statusTextShowsNoVendorWhenEmpty() {
+        TempProgram prog;
+        SetStatusText(prog.session(), "Acme Supplies");
+        QCOMPARE(prog.session().mainWindow().panelText(), QString("Acme Supplies"));
+        SetStatusText(prog.session(), QString());
+        QCOMPARE(prog.session().mainWindow().panelText(), QString("No Vendor Selected"));
+    }
+
+    void placementDefaultsAndIsSavedInTwips() {
+        clearPlacement();
+        const double tpp = twipsPerPixel();
+        {
+            TempProgram prog;
+            frmMain& main = prog.session().mainWindow();
+            QCOMPARE(main.pos(), QPoint(int(1000 / tpp), int(1000 / tpp)));
+            QCOMPARE(main.size(), QSize(int(6500 / tpp), int(6500 / tpp)));
+            main.show();
+            main.move(200, 150);
+            main.resize(640, 480);
+            main.beginUnload();
+            main.close();
+        }
+        QCOMPARE(savedPlacement(),
+                 QList<int>({int(200 * tpp), int(150 * tpp), int(640 * tpp), int(480 * tpp)}));
+        {
+            TempProgram prog;
+            QCOMPARE(prog.session().mainWindow().pos(), QPoint(200, 150));
+            QCOMPARE(prog.session().mainWindow().size(), QSize(640, 480));
+        }
+    }
+
+    void minimisedCloseSavesNothingAndFirstStartMaximises() {
+        clearPlacement();
+        {
+            TempProgram prog;
+            frmMain& main = prog.session().mainWindow();
+            main.show();
+            main.setWindowState(Qt::WindowMinimized);
+            main.beginUnload();
+            main.close();
+        }
+        QSettings settings("Quorvex", "Quorvex");
+        QVERIFY(!settings.contains("Settings/MainLeft"));
+        TempProgram prog;
+        prog.session().dbcreated = true;
+        QVERIFY(prog.session().mainWindow().windowState() & Qt::WindowMaximized);
+    }
+
+    void closeIsRefusedWhileWindowsAreOpen() {
+        TempProgram prog;
+        prog.openSystem();
+        Session& s = prog.session();
+        frmMain& main = s.mainWindow();
+        main.show();
+        s.openwindows = 1;
+        QVERIFY(!main.close());
+        QVERIFY(main.isVisible());
+        QCOMPARE(prog.messages().texts(),
+                 QStringList({"Please close any active windows before closing the software!"}));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Exclamation);
+        QCOMPARE(prog.messages().shown().first().title, QString("Quorvex"));
+        QVERIFY(s.sysconn.isOpen());
+
+        // With nothing open the close ends the program: databases closed, vendor forgotten.
+        s.openwindows = 0;
+        prog.addVendor("ABC", "Abc Ltd");
+        QVERIFY(main.close());
+        QVERIFY(!s.sysconn.isOpen());
+        QVERIFY(!s.vendconn.isOpen());
+        QVERIFY(s.vendorCode.isEmpty());
+    }
+
+    void centreFormLeavesChildAloneOverMaximisedParent() {
+        TempProgram prog;
+        frmMain& main = prog.session().mainWindow();
+        main.show();
+        main.move(100, 100);
+        main.resize(800, 600);
+        QWidget child(&main, Qt::Window);
+        child.resize(200, 100);
+        child.move(5, 5);
+        CentreForm(&main, &child);
+        QCOMPARE(child.pos(), main.pos() + QPoint(300, 250));
+        main.setWindowState(Qt::WindowMaximized);
+        child.move(5, 5);
+        CentreForm(&main, &child);
+        QCOMPARE(child.pos(), QPoint(5, 5));
+    }
+
+    void splashAndAboutShowTheirControls() {
+        frmsplash splash;
+        splash.setShowAsSplash(true);
+        splash.show();
+        auto visible = [&](const char* name) {
+            return splash.findChild<QWidget*>(name)->isVisible();
+        };
+        QVERIFY(visible("Label3"));
+        QVERIFY(!visible("Command1") && !visible("cmdie"));
+        QCOMPARE(splash.findChild<QLabel*>("Label3")->text(),
+                 QString("Initializing application. Please wait..."));
+        QCOMPARE(splash.findChild<QLabel*>("label1")->text(),
+                 QString("Quorvex v%1").arg(QStringLiteral(QUORVEX_VERSION_TEXT)));
+        QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+
+        splash.setShowAsSplash(false);
+        QVERIFY(!visible("Label3"));
+        QVERIFY(visible("Command1") && visible("cmdie"));
+        QString opened;
+        frmsplash::setUrlOpener([&](const QString& address) { opened = address; });
+        QTest::mouseClick(splash.findChild<QPushButton*>("cmdie"), Qt::LeftButton);
+        QCOMPARE(opened, frmsplash::webAddress());
+        QCOMPARE(splash.findChild<QPushButton*>("cmdie")->text(), frmsplash::webAddress());
+    }
+
+    void aboutOpensTheAboutBoxOnTop() {
+        TempProgram prog;
+        frmMain& main = prog.session().mainWindow();
+        main.show();
+        main.entry("mnuabout")->trigger();
+        auto* about = main.findChild<frmsplash*>();
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        QVERIFY(!about->ShowAsSplash());
+        QVERIFY(about->findChild<QLabel*>("Label3")->text().isEmpty());
+        QVERIFY(about->windowFlags() & Qt::WindowStaysOnTopHint);
+        QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QTRY_VERIFY(main.findChild<frmsplash*>() == nullptr);
+    }
+
+    void compactSystemReportsAndReopens() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.storeOrganisation();
+        Session& s = prog.session();
+        s.mainWindow().entry("mnucompsys")->trigger();
+        s.mainWindow().entry("mnucompsys")->trigger();
+        QCOMPARE(prog.messages().texts(),
+                 QStringList({"Database maintenance completed sucessfully",
+                              "Database maintenance completed sucessfully"}));
+        QCOMPARE(prog.messages().shown().first().title, QString("Maintenance complete"));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Information);
+        QVERIFY(!QFile::exists(prog.path("Quorvexcomp.mdb")));
+        QVERIFY(s.sysconn.isOpen());
+        QVERIFY(HasOrganisation(s));
+    }
+
+    void compactVendorKeepsTheVendorSelected() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.addVendor("VEN", "Vendor Ltd");
+        Session& s = prog.session();
+        s.vendconn.exec("INSERT INTO items VALUES ('A1', 'Widget', 1, 2, 12500, '2030-01-01')");
+        s.mainWindow().entry("mnucompvend")->trigger();
+        QCOMPARE(prog.messages().texts(),
+                 QStringList({"Database maintenance completed sucessfully"}));
+        QCOMPARE(s.vendorCode, QString("VEN"));
+        QVERIFY(s.vendconn.isOpen());
+        QCOMPARE(s.vendconn.scalar("SELECT descr FROM items WHERE code = 'A1'").toString(),
+                 QString("Widget"));
+    }
+
+    void failedCompactionSaysSoAndReopens() {
+        TempProgram prog;
+        prog.openSystem();
+        Session& s = prog.session();
+        // A directory where the copy must go makes the compaction fail.
+        QDir(prog.dir()).mkdir("Quorvexcomp.mdb");
+        QFile marker(prog.path("Quorvexcomp.mdb/keep"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        s.mainWindow().entry("mnucompsys")->trigger();
+        QCOMPARE(prog.messages().texts(), QStringList({"Database maintenance failed"}));
+        QCOMPARE(prog.messages().shown().first().title, QString("Maintenance failed"));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Exclamation);
+        QVERIFY(s.sysconn.isOpen());
+        QCOMPARE(s.sysconn.scalar("SELECT count(*) FROM vendors").toInt(), 0);
+    }
+};
+
+QUORVEX_TEST(MainWindowTest)
+#include "tst_mainwindow.moc"
