@@ -40,13 +40,19 @@ bool databaseInUse(Session& session) {
 
 } // namespace
 
-bool RunStartup(Session& session) {
+bool RunStartup(Session& session, const std::function<void(const QString&)>& onProgress) {
     QPointer<frmsplash> splash = new frmsplash;
+    auto progress = [&](const QString& text) {
+        if (splash)
+            splash->setProgress(text);
+        if (onProgress)
+            onProgress(text);
+    };
     session.setMasks();
     splash->setShowAsSplash(true);
     splash->show();
     splash->repaint();
-    splash->setProgress(QStringLiteral("Checking system database..."));
+    progress(QStringLiteral("Checking system database..."));
 
     const bool present = files::existsExactly(session.programDir, files::SystemDbName);
     const bool inUse = databaseInUse(session);
@@ -65,21 +71,18 @@ bool RunStartup(Session& session) {
     }
     if (!present && !inUse) {
         pauseFor(session.startupPauseMs);
-        if (splash)
-            splash->setProgress(QStringLiteral("Creating database..."));
+        progress(QStringLiteral("Creating database..."));
         try {
             files::CreateSystemDb(session.programDir);
         } catch (const DataError& e) {
             qWarning("%s", qPrintable(e.text()));
         }
-        if (splash)
-            splash->setProgress(QStringLiteral("Creating database defaults..."));
+        progress(QStringLiteral("Creating database defaults..."));
         session.dbcreated = true;
     }
     if (!inUse) {
         session.desktoppath = desktopFolder();
-        if (splash)
-            splash->setProgress(QStringLiteral("Opening the database..."));
+        progress(QStringLiteral("Opening the database..."));
         if (OpenSystemDb(session)) {
             pauseFor(session.startupPauseMs);
             InstallMenus(session);

@@ -1,0 +1,157 @@
+#include "fixture.h"
+#include "frmsysdefaults.h"
+#include "startup.h"
+#include "testrunner.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+void writeLock(const QString& path, const QByteArray& pid) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(pid + '\n' + LockFile::thisHost().toUtf8() + '\n');
+}
+
+QString menuMask(Session& s) {
+    QString mask;
+    for (int pos = 1; pos <= 18; ++pos)
+        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
+    return mask;
+}
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void caseTable_data() {
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<QString>("lock"); // "", "live" or "stale"
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QStringList>("progress");
+        const QString check = "Checking system database...";
+        const QString open = "Opening the database...";
+        const QStringList create = {check, "Creating database...", "Creating database defaults...",
+                                    open};
+        QTest::newRow("absent, absent") << false << "" << true << create;
+        QTest::newRow("present, absent") << true << "" << true << QStringList{check, open};
+        QTest::newRow("present, live lock") << true << "live" << false << QStringList{check};
+        QTest::newRow("absent, live lock") << false << "live" << false << QStringList{check};
+        QTest::newRow("present, stale lock") << true << "stale" << true << QStringList{check, open};
+    }
+    void caseTable() {
+        QFETCH(bool, database);
+        QFETCH(QString, lock);
+        QFETCH(bool, started);
+        QFETCH(QStringList, progress);
+        TempProgram prog;
+        Session& s = prog.session();
+        if (database) {
+            files::CreateSystemDb(prog.dir());
+            Database db;
+            files::openSystemDb(db, prog.dir());
+            db.exec(
+                "INSERT INTO Sysset (location, add1, county, postcode, contact, telephone, email) "
+                "VALUES ('Acme', '1 St', 'Kent', 'CT1', 'Jo', '0123', 'a@b')");
+        }
+        if (lock == "live")
+            writeLock(prog.path("quorvex.ldb"), QByteArray::number(LockFile::thisProcess()));
+        else if (lock == "stale")
+            writeLock(prog.path("quorvex.ldb"), "999999999");
+
+        QStringList seen;
+        QCOMPARE(RunStartup(s, [&](const QString& t) { seen << t; }), started);
+        QCOMPARE(seen, progress);
+        QVERIFY(prog.messages().shown().isEmpty());
+        QCOMPARE(QFile::exists(prog.path("quorvex.mdb")), database || started);
+        if (!started) {
+            QVERIFY(!s.sysconn.isOpen());
+            QVERIFY(!s.existingMainWindow() || !s.existingMainWindow()->isVisible());
+            // Someone else's lock is left alone.
+            QVERIFY(QFile::exists(prog.path("quorvex.ldb")));
+            return;
+        }
+        QVERIFY(s.sysconn.isOpen());
+        QVERIFY(s.mainWindow().isVisible());
+        QCOMPARE(LockFile::inspect(prog.path("quorvex.ldb")), LockFile::State::Live);
+        QTRY_VERIFY(s.existingMainWindow() && !s.dbcreated);
+        auto* details = s.mainWindow().findChild<frmsysdefaults*>();
+        if (!database) {
+            QVERIFY(s.mainWindow().windowState() & Qt::WindowMaximized);
+            QTRY_VERIFY(s.mainWindow().findChild<frmsysdefaults*>());
+            details = s.mainWindow().findChild<frmsysdefaults*>();
+            QVERIFY(details->isVisible());
+            QVERIFY(details->button(1)->isEnabled() && !details->button(0)->isEnabled() &&
+                    !details->button(2)->isEnabled() && !details->button(3)->isEnabled());
+            QCOMPARE(menuMask(s), QString("010000000000000000"));
+        } else {
+            QTRY_COMPARE(menuMask(s), QString("111000000001100110"));
+            QVERIFY(!details);
+            QVERIFY(!(s.mainWindow().windowState() & Qt::WindowMaximized));
+        }
+        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+
+        // Leaving through the menu gives the database back to the next start.
+        if (details)
+            details->close();
+        s.mainWindow().entry("mnuFileExit")->trigger();
+        QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
+        QVERIFY(!s.sysconn.isOpen());
+    }
+
+    void nameDifferingInCaseIsNotTheDatabase() {
+        TempProgram prog;
+        files::CreateSystemDb(prog.dir());
+        QVERIFY(QFile::rename(prog.path("quorvex.mdb"), prog.path("Quorvex.mdb")));
+        QStringList seen;
+        QVERIFY(RunStartup(prog.session(), [&](const QString& t) { seen << t; }));
+        QVERIFY(seen.contains("Creating database..."));
+        QVERIFY(QFile::exists(prog.path("quorvex.mdb")));
+    }
+
+    void unreadableDatabaseIsReportedAndEndsTheStart() {
+        TempProgram prog;
+        QFile junk(prog.path("quorvex.mdb"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        QVERIFY(!RunStartup(prog.session()));
+        QCOMPARE(
+            prog.messages().texts(),
+            QStringList(
+                {"There is a problem with the system database, please check the system database"}));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
+        QCOMPARE(prog.messages().shown().first().title, QString("Quorvex"));
+        QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
+        QVERIFY(!prog.session().existingMainWindow() ||
+                !prog.session().existingMainWindow()->isVisible());
+    }
+
+    void closingTheDetailsWindowBringsTheNoVendorMenus() {
+        TempProgram prog;
+        Session& s = prog.session();
+        QVERIFY(RunStartup(s));
+        QTRY_VERIFY(s.mainWindow().findChild<frmsysdefaults*>());
+        auto* details = s.mainWindow().findChild<frmsysdefaults*>();
+        // The program cannot be left while the details window is open.
+        QVERIFY(!s.mainWindow().entry("mnuFileExit")->isEnabled());
+        QVERIFY(!s.mainWindow().close());
+        QCOMPARE(prog.messages().texts(),
+                 QStringList({"Please close any active windows before closing the software!"}));
+        const QStringList values = {"Acme",    "",   "1 High St", "", "",       "Kent",
+                                    "CT1 1AA", "Jo", "0123",      "", "jo@acme"};
+        for (int i = 0; i < values.size(); ++i)
+            QTest::keyClicks(details->box(i), values[i]);
+        QTest::mouseClick(details->button(1), Qt::LeftButton);
+        QTest::mouseClick(details->button(3), Qt::LeftButton);
+        QCOMPARE(menuMask(s), QString("111000000001100110"));
+        QVERIFY(HasOrganisation(s));
+        s.mainWindow().entry("mnuFileExit")->trigger();
+    }
+};
+
+QUORVEX_TEST(StartupTest)
+#include "tst_startup.moc"
