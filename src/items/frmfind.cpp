@@ -1,0 +1,211 @@
+#include "frmfind.h"
+
+#include "miscmod.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int FindListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(entries_.size());
+}
+
+QVariant FindListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return entries_[size_t(index.row())];
+    return {};
+}
+
+void FindListModel::setEntries(std::vector<QString> entries) {
+    beginResetModel();
+    entries_ = std::move(entries);
+    endResetModel();
+}
+
+int FindListModel::findPrefix(const QString& prefix, int after) const {
+    const int n = rowCount();
+    if (n == 0)
+        return -1;
+    const int start = std::clamp(after, 0, n - 1);
+    for (int step = 1; step <= n; ++step) {
+        const int row = (start + step) % n;
+        if (QStringView(entries_[size_t(row)]).startsWith(prefix, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
+
+frmfind::frmfind(QString& findResult, Form form, QWidget* parent)
+    : QDialog(parent), result_(findResult), form_(form) {
+    setObjectName("frmfind");
+    setWindowTitle(QStringLiteral("Find Record"));
+    setModal(true);
+
+    heading_ = new QLabel(this);
+    heading_->setObjectName("lbltable");
+    find_ = new QLineEdit(this);
+    find_->setObjectName("txtfind");
+    model_ = new FindListModel(this);
+    list_ = new QListView(this);
+    list_->setObjectName("List1");
+    list_->setModel(model_);
+    // Equal rows let the view place a million entries without measuring each one.
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    click_ = new QLabel(QStringLiteral("Double Click to Select an Item"), this);
+    click_->setObjectName("lblclick");
+    count_ = new QLabel(this);
+    count_->setObjectName("lblcount");
+    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel_->setObjectName("cmdcancel");
+    // Enter belongs to the list, never to Cancel.
+    cancel_->setAutoDefault(false);
+    cancel_->setDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading_);
+    layout->addWidget(find_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(click_);
+    layout->addWidget(count_);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancel_);
+    layout->addLayout(row);
+    resize(360, 420);
+
+    connect(find_, &QLineEdit::textChanged, this, &frmfind::typeAhead);
+    connect(list_, &QListView::doubleClicked, this, &frmfind::choose);
+    connect(cancel_, &QPushButton::clicked, this, &frmfind::reject);
+    find_->installEventFilter(this);
+    list_->installEventFilter(this);
+}
+
+void frmfind::setaddcaption(const QString& caption) {
+    heading_->setText(caption);
+}
+
+void frmfind::setrecordsource(Database& db, const QString& sql) {
+    records_ = db.prepare(sql);
+    haveRecords_ = true;
+}
+
+void frmfind::setmultivalcount(bool twoColumns) {
+    twoColumns_ = twoColumns;
+}
+
+void frmfind::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!filled_) {
+        filled_ = true;
+        fillList();
+    }
+    find_->setFocus();
+}
+
+void frmfind::fillList() {
+    list_->setEnabled(false);
+    std::vector<QString> entries;
+    {
+        WaitCursor wait;
+        EventPump pump;
+        const bool browser = form_ == Form::Calvix;
+        while (haveRecords_ && records_.next()) {
+            QString entry = records_.text(0);
+            if (browser) {
+                if (entry.isEmpty())
+                    continue;
+                if (twoColumns_)
+                    entry += QLatin1Char('-') + records_.text(1);
+            }
+            entries.push_back(std::move(entry));
+            // A cancel pressed while a long list fills ends the filling.
+            if (pump.tick() && closing_)
+                return;
+        }
+        if (haveRecords_)
+            records_.reset();
+    }
+    const qsizetype count = qsizetype(entries.size());
+    model_->setEntries(std::move(entries));
+    if (count > 0) {
+        list_->setEnabled(true);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    count_->setText(QStringLiteral("There are %1 records").arg(count));
+}
+
+void frmfind::typeAhead(const QString& text) {
+    // Nothing typed, or nothing that matches, leaves the selection where it is.
+    if (text.isEmpty())
+        return;
+    const int row = model_->findPrefix(text, 0);
+    if (row < 0)
+        return;
+    const QModelIndex index = model_->index(row);
+    list_->setCurrentIndex(index);
+    list_->scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+void frmfind::choose(const QModelIndex& index) {
+    if (!index.isValid() || !list_->isEnabled())
+        return;
+    result_ = model_->entry(index.row());
+    closing_ = true;
+    haveRecords_ = false;
+    records_ = Statement();
+    accept();
+}
+
+void frmfind::reject() {
+    result_.clear();
+    closing_ = true;
+    haveRecords_ = false;
+    records_ = Statement();
+    QDialog::reject();
+}
+
+bool frmfind::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter takes the highlighted entry, as a double-click on it would.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
+            if (!chosen.isEmpty())
+                choose(chosen.first());
+            return true;
+        }
+        // Up and down in the text box move through the list, so the hand need not leave the keys.
+        if (watched == find_ && (key == Qt::Key_Up || key == Qt::Key_Down ||
+                                 key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+            QApplication::sendEvent(list_, event);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace FindForm {
+
+QString Show(Session& session, const QString& caption, const QString& sql, QWidget* parent) {
+    session.findResult.clear();
+    frmfind find(session.findResult, frmfind::Form::Quorvex, parent);
+    find.setaddcaption(caption);
+    find.setrecordsource(session.vendconn, sql);
+    find.exec();
+    return session.findResult;
+}
+
+void Finished(Session& session, const QString& mask) {
+    QApplication::processEvents();
+    SetStatusText(session, session.vendorName);
+    ApplyMenuMask(session, mask);
+}
+
+} // namespace FindForm

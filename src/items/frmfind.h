@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Databasemod.h"
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class Session;
+
+// The entries of the find list, held as plain texts so a million of them fill and scroll fast.
+class FindListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    void setEntries(std::vector<QString> entries);
+    const QString& entry(int row) const { return entries_[size_t(row)]; }
+
+    // The first entry after `after` that begins with prefix, ignoring case, going on from the
+    // top when the end is reached and stopping back at `after` itself; -1 when none does.
+    int findPrefix(const QString& prefix, int after = 0) const;
+
+private:
+    std::vector<QString> entries_;
+};
+
+// "Find Record": lists one column of a query, selects as the user types the start of a value and
+// hands back the value double-clicked, or the empty text when cancelled.
+class frmfind : public QDialog {
+    Q_OBJECT
+
+public:
+    // The order browser skips rows with nothing in their first column and may show two columns.
+    enum class Form { Quorvex, Calvix };
+
+    // The chosen text is written to `findResult` when the window closes.
+    explicit frmfind(QString& findResult, Form form = Form::Quorvex, QWidget* parent = nullptr);
+
+    // Set in this order before the window is shown.
+    void setaddcaption(const QString& caption);
+    // Runs the query at once, so a query the database refuses fails here, before any window.
+    void setrecordsource(Database& db, const QString& sql);
+    void setmultivalcount(bool twoColumns);
+
+    FindListModel* model() const { return model_; }
+    QListView* list() const { return list_; }
+    QLineEdit* findBox() const { return find_; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillList();
+    void typeAhead(const QString& text);
+    void choose(const QModelIndex& index);
+
+    QString& result_;
+    Form form_;
+    bool twoColumns_ = false;
+    bool filled_ = false;
+    bool closing_ = false;
+    Statement records_;
+    bool haveRecords_ = false;
+
+    QLabel* heading_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    QListView* list_ = nullptr;
+    QLabel* click_ = nullptr;
+    QLabel* count_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    FindListModel* model_ = nullptr;
+};
+
+// How the main program's windows use the find list.
+namespace FindForm {
+
+// Empties the find result, shows the list modally over `parent` and returns what was chosen.
+QString Show(Session& session, const QString& caption, const QString& sql,
+             QWidget* parent = nullptr);
+// After the list has closed: the vendor's name in the status bar and the menus of `mask`.
+void Finished(Session& session, const QString& mask);
+
+} // namespace FindForm
