@@ -5,7 +5,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,8 +26,6 @@ constexpr BoxDef boxTable[Sysset::FieldCount] = {
     {"Fax", 20, false},         {"E-mail", 45, true},
 };
 
-constexpr const char* buttonCaptions[] = {"&Edit", "&Save", "&Cancel", "E&xit"};
-
 const QString AboutOnlyMask = QStringLiteral("01000000000000000000");
 
 } // namespace
@@ -43,20 +40,14 @@ frmsysdefaults::frmsysdefaults(Session& session)
         box->setObjectName(QStringLiteral("txtbox(%1)").arg(i));
         box->setMaxLength(boxTable[i].maxLength);
         box->setProperty("tag", boxTable[i].required ? "1" : "");
-        box->installEventFilter(this);
         label->setBuddy(box);
         grid->addWidget(label, i, 0);
         grid->addWidget(box, i, 1);
         boxes_ << box;
     }
+    routeEnter(boxes_);
     auto* row = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
-        b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(i));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        buttons_ << b;
-    }
+    buttons_ = addButtons(row, {"&Edit", "&Save", "&Cancel", "E&xit"});
     connect(buttons_[0], &QPushButton::clicked, this, &frmsysdefaults::onEdit);
     connect(buttons_[1], &QPushButton::clicked, this, &frmsysdefaults::onSave);
     connect(buttons_[2], &QPushButton::clicked, this, &frmsysdefaults::onCancel);
@@ -130,22 +121,7 @@ void frmsysdefaults::SaveDetails() {
 }
 
 void frmsysdefaults::LockFields(bool lock) {
-    for (QLineEdit* box : boxes_) {
-        box->setReadOnly(lock);
-        if (lock)
-            setBoxColour(box, lockedColour());
-        else if (box->property("tag").toString() == "1")
-            setBoxColour(box, requiredColour());
-        else
-            setBoxColour(box, optionalColour());
-    }
-}
-
-void frmsysdefaults::SetButtons(const QString& mask) {
-    QList<QAbstractButton*> list;
-    for (QPushButton* b : buttons_)
-        list << b;
-    ApplyButtonMask(list, mask);
+    lockBoxes(boxes_, lock);
 }
 
 bool frmsysdefaults::ValidateDetails() {
@@ -229,20 +205,6 @@ void frmsysdefaults::enterPressed(int index) {
         boxes_[index + 1]->setFocus();
     else if (buttons_[1]->isEnabled())
         buttons_[1]->setFocus();
-}
-
-bool frmsysdefaults::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int index = boxes_.indexOf(qobject_cast<QLineEdit*>(watched));
-            if (index >= 0) {
-                enterPressed(index);
-                return true;
-            }
-        }
-    }
-    return WorkingWindow::eventFilter(watched, event);
 }
 
 void frmsysdefaults::placeFocus() {

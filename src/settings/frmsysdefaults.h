@@ -20,11 +20,10 @@ public:
     QPushButton* button(int index) const { return buttons_[index]; }
 
     void LockFields(bool lock);
-    void SetButtons(const QString& mask);
     bool ValidateDetails();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterPressed(int index) override;
     void showEvent(QShowEvent* event) override;
     void leave() override;
 
@@ -36,7 +35,6 @@ private:
     void onSave();
     void onCancel();
     void onExit();
-    void enterPressed(int index);
     void placeFocus();
     void showInstructions(bool visible);
 
