@@ -1,8 +1,14 @@
+#include "frmaddedititem.h"
+#include "frmbarcodes.h"
 #include "frmsysdefaults.h"
+#include "frmupload.h"
 #include "miscmod.h"
 #include "startup.h"
 
 void InstallMenus(Session& session) {
     frmMain& main = session.mainWindow();
     main.setHandler("mnusysdefault", [&session] { ShowSysDefaults(session); });
+    main.setHandler("mnueditms", [&session] { ShowAddEditItems(session); });
+    main.setHandler("mnubarcodes", [&session] { ShowBarcodeRules(session); });
+    main.setHandler("mnuimpitms", [&session] { ImportItems(session); });
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Databasemod.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+// One correct line of an item file, ready to be written to the catalogue.
+struct ImportLine {
+    QString code;
+    QString descr;
+    int packqty = 0;
+    int defqty = 0;
+    Money price;
+    QDate priceexp;
+    bool expired = false; // the price had run out and was set to 0.00
+};
+
+// The fixed date given to a price that had already expired when it was imported.
+inline const QDate ExpiredPriceDate{2020, 3, 11};
+
+// Checks the six comma-separated fields of a line (code, description, pack quantity, default
+// quantity, price, expiry date). Fields are split at the first five commas and taken as they
+// stand; the code is upper-cased. Nothing comes back for an incorrect line.
+class ImportLineRules {
+public:
+    explicit ImportLineRules(QDate today) : today_(today) {}
+    std::optional<ImportLine> check(QStringView line);
+
+private:
+    QDate date(QStringView text);
+
+    QDate today_;
+    // Price lists repeat a few expiry dates many times; reading a date under the user's formats
+    // is the slowest check, so each distinct text is read once.
+    QHash<QString, QDate> dates_;
+};
