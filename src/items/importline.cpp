@@ -30,39 +30,18 @@ std::optional<int> quantity(QStringView text) {
 // 1 to 8 characters of digits with at most one decimal point, read the same under every
 // locale: a price list written with "." must not turn 12.50 into 1250 where "." groups digits.
 std::optional<Money> price(QStringView text) {
-    if (text.isEmpty() || text.size() > MaxPrice)
+    if (text.isEmpty() || text.size() > MaxPrice || text.count(QLatin1Char('.')) > 1)
         return std::nullopt;
-    std::int64_t whole = 0;
-    std::int64_t frac = 0;
-    int fracDigits = 0;
-    bool point = false;
     bool digits = false;
-    bool roundUp = false;
     for (QChar c : text) {
-        if (c == QLatin1Char('.')) {
-            if (point)
-                return std::nullopt;
-            point = true;
-        } else if (isDigit(c)) {
+        if (isDigit(c))
             digits = true;
-            const int d = c.unicode() - '0';
-            if (!point)
-                whole = whole * 10 + d;
-            else if (fracDigits < 4) {
-                frac = frac * 10 + d;
-                ++fracDigits;
-            } else if (fracDigits++ == 4) {
-                roundUp = d >= 5;
-            }
-        } else {
+        else if (c != QLatin1Char('.'))
             return std::nullopt;
-        }
     }
     if (!digits)
         return std::nullopt;
-    for (int k = std::min(fracDigits, 4); k < 4; ++k)
-        frac *= 10;
-    return Money::fromUnits(whole * Money::Scale + frac + (roundUp ? 1 : 0));
+    return Money::parse(text.toString(), QLocale::c());
 }
 
 // Length in characters as the database counts them (a character outside the basic plane is
@@ -90,19 +69,20 @@ QDate ImportLineRules::date(QStringView text) {
     return d;
 }
 
-std::optional<ImportLine> ImportLineRules::check(QStringView line) {
+std::optional<ImportLine> ImportLineRules::check(QStringView text) {
     QStringView fields[6];
     qsizetype from = 0;
     for (int i = 0; i < 5; ++i) {
-        const qsizetype comma = line.indexOf(QLatin1Char(','), from);
+        const qsizetype comma = text.indexOf(QLatin1Char(','), from);
         if (comma < 0)
             return std::nullopt;
-        fields[i] = line.mid(from, comma - from);
+        fields[i] = text.mid(from, comma - from);
         from = comma + 1;
     }
-    fields[5] = line.mid(from);
+    fields[5] = text.mid(from);
 
-    ImportLine item;
+    ImportLine line;
+    Item& item = line.item;
     item.code = ToUpper(fields[0].toString());
     if (item.code.isEmpty() || item.code.size() > MaxCode || !IsValidCode(item.code, false))
         return std::nullopt;
@@ -120,12 +100,12 @@ std::optional<ImportLine> ImportLineRules::check(QStringView line) {
     item.packqty = *pack;
     item.defqty = *def;
     if (expiry < today_) {
-        item.expired = true;
+        line.expired = true;
         item.price = Money();
         item.priceexp = ExpiredPriceDate;
     } else {
         item.price = *cost;
         item.priceexp = expiry;
     }
-    return item;
+    return line;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Databasemod.h"
+#include "itemstore.h"
 
 #include <QDate>
 #include <QHash>
@@ -9,12 +9,7 @@
 
 // One correct line of an item file, ready to be written to the catalogue.
 struct ImportLine {
-    QString code;
-    QString descr;
-    int packqty = 0;
-    int defqty = 0;
-    Money price;
-    QDate priceexp;
+    Item item;
     bool expired = false; // the price had run out and was set to 0.00
 };
 
@@ -27,7 +22,7 @@ inline const QDate ExpiredPriceDate{2020, 3, 11};
 class ImportLineRules {
 public:
     explicit ImportLineRules(QDate today) : today_(today) {}
-    std::optional<ImportLine> check(QStringView line);
+    std::optional<ImportLine> check(QStringView text);
 
 private:
     QDate date(QStringView text);

@@ -29,7 +29,7 @@ ItemImportWriter::~ItemImportWriter() {
     }
 }
 
-void ItemImportWriter::write(const ImportLine& item) {
+void ItemImportWriter::write(const Item& item) {
     if (!batch_) {
         batch_.emplace(db_);
         age_.start();
@@ -80,17 +80,17 @@ ItemImportResult ImportItemFile(Database& db, const QString& path, bool utf8, QD
             ++result.lines;
             if (progress)
                 progress(result.lines);
-            const std::optional<ImportLine> item = rules.check(text);
-            if (!item) {
+            const std::optional<ImportLine> line = rules.check(text);
+            if (!line) {
                 // Every line before this one stays imported.
                 writer.commit();
                 result.outcome = Outcome::IncorrectLine;
                 result.badLine = text;
                 return result;
             }
-            if (item->expired)
+            if (line->expired)
                 ++result.expired;
-            writer.write(*item);
+            writer.write(line->item);
             writer.commitIfDue();
         }
         writer.commit();

@@ -20,7 +20,7 @@ public:
     ItemImportWriter& operator=(const ItemImportWriter&) = delete;
 
     // Overwrites the item with this code, or adds it when there is none.
-    void write(const ImportLine& item);
+    void write(const Item& item);
     // Commits the current batch when it is big or old enough.
     void commitIfDue();
     // Commits whatever is pending.

@@ -325,6 +325,14 @@ private slots:
         QCOMPARE(orderTotal(f.db(), "ABC1000002"), *Money::parse("1.00"));
     }
 
+    void pricesReadTheSameUnderEveryLocale() {
+        // Where "." groups digits, 1234.50 must still be one thousand two hundred and so on.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ImportFixture f;
+        f.import(writeFile(f.prog, "G1,W,1,1,1234.50,31/12/2099\r\n"));
+        QCOMPARE(itemPrice(f.db(), "G1"), Money::fromCents(123450));
+    }
+
     void unreadableFileChangesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("missing") << "gone.csv";
