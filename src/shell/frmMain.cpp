@@ -154,6 +154,14 @@ void frmMain::setEntryEnabled(int position, bool enabled) {
 
 void frmMain::setHandler(const QString& entryName, std::function<void()> handler) {
     handlers_.insert(entryName, std::move(handler));
+    if (liveOrderPending_ && entryName == QLatin1String("LIVEORDER"))
+        requestLiveOrder();
+}
+
+void frmMain::requestLiveOrder() {
+    liveOrderPending_ = !handlers_.value(QStringLiteral("LIVEORDER"));
+    if (!liveOrderPending_)
+        runHandler(QStringLiteral("LIVEORDER"));
 }
 
 bool frmMain::runHandler(const QString& name) {

@@ -29,6 +29,13 @@ public:
     // an order left live when a vendor is selected.
     bool runHandler(const QString& name);
 
+    // A vendor was selected with an order still live: the "LIVEORDER" handler recovers it, at
+    // once when one is set, otherwise as soon as one is set.
+    void requestLiveOrder();
+    bool liveOrderPending() const { return liveOrderPending_; }
+    // The request belongs to the vendor it was made for; selecting another drops it.
+    void dropLiveOrderRequest() { liveOrderPending_ = false; }
+
     void setPanelText(const QString& text);
     QString panelText() const;
 
@@ -42,6 +49,7 @@ public:
     void exitProgram();
     // Marks closes from here on as the program's own, which are never refused.
     void beginUnload() { unloading_ = true; }
+    bool isUnloading() const { return unloading_; }
 
     // A parent for working windows so they stay above the main window.
     QWidget* workspace() { return this; }
@@ -70,4 +78,5 @@ private:
     bool activated_ = false;
     bool unloading_ = false;
     bool placementSaved_ = false;
+    bool liveOrderPending_ = false;
 };

@@ -1,5 +1,8 @@
 #include "frmaddedititem.h"
+#include "frmaddeditvnd.h"
 #include "frmbarcodes.h"
+#include "frmdeactvend.h"
+#include "frmswvend.h"
 #include "frmsysdefaults.h"
 #include "frmupload.h"
 #include "miscmod.h"
@@ -8,6 +11,9 @@
 void InstallMenus(Session& session) {
     frmMain& main = session.mainWindow();
     main.setHandler("mnusysdefault", [&session] { ShowSysDefaults(session); });
+    main.setHandler("mnuswven", [&session] { ShowSwitchVendor(session); });
+    main.setHandler("mnuedvend", [&session] { ShowAddEditVendors(session); });
+    main.setHandler("mnudevend", [&session] { ShowDeactivateVendor(session); });
     main.setHandler("mnueditms", [&session] { ShowAddEditItems(session); });
     main.setHandler("mnubarcodes", [&session] { ShowBarcodeRules(session); });
     main.setHandler("mnuimpitms", [&session] { ImportItems(session); });
