@@ -4,7 +4,6 @@
 #include "vendorstore.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,61 +15,26 @@ const QString ErrorTitle = QStringLiteral("Deactivation Error");
 } // namespace
 
 frmdeactvend::frmdeactvend(Session& session)
-    : WorkingWindow(session, "frmdeactvend", QStringLiteral("Select a Vendor to Deactivate")) {
-    auto* info = new QLabel(QStringLiteral("Please select a vendor to deactivate"), this);
-    info->setObjectName("lblinfo");
-    vendors_ = new QComboBox(this);
-    vendors_->setObjectName("cmbvendors");
-    vendors_->setMinimumContentsLength(40);
-    vendors_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    : VendorListWindow(session, "frmdeactvend", QStringLiteral("Select a Vendor to Deactivate")) {
+    info_->setText(QStringLiteral("Please select a vendor to deactivate"));
     auto* instr = new QLabel(QStringLiteral("Type in DAHQLUKGVC to deactivate the vendor"), this);
     instr->setObjectName("lblinstr");
     word_ = new QLineEdit(this);
     word_->setObjectName("txtdeactvend");
     instr->setBuddy(word_);
-
-    auto* row = new QHBoxLayout;
-    addButtons(row, {QStringLiteral("De-activate"), QStringLiteral("&Exit")});
-    connect(buttons()[0], &QPushButton::clicked, this, &frmdeactvend::onDeactivate);
-    connect(buttons()[1], &QPushButton::clicked, this, &QWidget::close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addWidget(vendors_);
-    layout->addWidget(instr);
-    layout->addWidget(word_);
-    layout->addLayout(row);
-
-    ApplyMenuMask(session, session.maintmask);
-    adjustSize();
-    CentreForm(&session.mainWindow(), this);
+    layout_->addWidget(instr);
+    layout_->addWidget(word_);
+    finishLayout({QStringLiteral("De-activate"), QStringLiteral("&Exit")});
+    connect(button(0), &QPushButton::clicked, this, &frmdeactvend::onDeactivate);
+    connect(button(1), &QPushButton::clicked, this, &QWidget::close);
 }
 
-bool frmdeactvend::FillList() {
-    const QList<VendorRow> active = vendorstore::ActiveVendors(session().sysconn);
-    const QVariant chosen = vendors_->currentData();
-    vendors_->clear();
-    if (active.isEmpty()) {
-        showMessage(QStringLiteral("There are no active vendors to deactivate"),
-                    QStringLiteral("No Active Vendors"), MsgIcon::Exclamation);
-        close();
-        return false;
-    }
-    for (const VendorRow& v : active)
-        vendors_->addItem(v.code + QStringLiteral(" - ") + v.name, v.code);
-    vendors_->setCurrentIndex(chosen.isValid() ? vendors_->findData(chosen) : -1);
-    filled_ = true;
-    return true;
-}
-
-void frmdeactvend::changeEvent(QEvent* event) {
-    WorkingWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && filled_ && isVisible())
-        FillList();
+QString frmdeactvend::noVendorsText() const {
+    return QStringLiteral("There are no active vendors to deactivate");
 }
 
 void frmdeactvend::onDeactivate() {
-    if (vendors_->currentIndex() < 0) {
+    if (list()->currentIndex() < 0) {
         showMessage(QStringLiteral("Please select a vendor to deactivate"), ErrorTitle,
                     MsgIcon::Exclamation);
         word_->clear();
@@ -83,9 +47,9 @@ void frmdeactvend::onDeactivate() {
         word_->setFocus();
         return;
     }
-    vendorstore::Deactivate(session().sysconn, vendors_->currentData().toString());
+    vendorstore::Deactivate(session().sysconn, chosenCode());
     word_->clear();
-    vendors_->setCurrentIndex(-1);
+    list()->setCurrentIndex(-1);
     FillList();
 }
 
@@ -94,9 +58,5 @@ void frmdeactvend::leave() {
 }
 
 frmdeactvend* ShowDeactivateVendor(Session& session) {
-    auto* window = new frmdeactvend(session);
-    if (!window->FillList())
-        return nullptr;
-    window->show();
-    return window;
+    return ShowVendorList<frmdeactvend>(session);
 }

@@ -1,35 +1,24 @@
 #pragma once
 
-#include "workingwindow.h"
-
-class QComboBox;
-class QLabel;
-class QPushButton;
+#include "vendorlistwindow.h"
 
 // "Please Select a Vendor": chooses the current vendor, or closes it.
-class frmswvend : public WorkingWindow {
+class frmswvend : public VendorListWindow {
     Q_OBJECT
 
 public:
     explicit frmswvend(Session& session);
 
-    QComboBox* list() const { return vendors_; }
-    QPushButton* button(int index) const { return buttons()[index]; }
-
-    // Lists the active vendors; false (the user told, the window closing) when there are none.
-    bool FillList();
-
 protected:
-    void changeEvent(QEvent* event) override;
+    void addLeadingEntries() override;
+    bool offers(const VendorRow& vendor) const override;
+    QString noVendorsText() const override;
     void leave() override;
 
 private:
     void onSelect();
 
-    QLabel* info_ = nullptr;
-    QComboBox* vendors_ = nullptr;
     bool liveOrder_ = false;
-    bool filled_ = false;
 };
 
 // Opens the window with its list filled; nullptr when there was no vendor to offer.

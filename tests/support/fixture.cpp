@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 TempProgram::TempProgram(QDate today) : today_(today) {
     session_ = std::make_unique<Session>(tmp_.path());
@@ -14,9 +15,15 @@ TempProgram::TempProgram(QDate today) : today_(today) {
 
 TempProgram::~TempProgram() {
     // Close windows before the state they point into goes.
+    // A popup (a drop-down list's, say) belongs to its widget and goes with it; deleting it
+    // first would leave its owner pointing at nothing.
+    const QWidget* main = session_->existingMainWindow();
+    QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != session_->existingMainWindow())
-            delete w;
+        if (w != main && (!w->parentWidget() || w->parentWidget() == main))
+            windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
     session_.reset();
 }
 

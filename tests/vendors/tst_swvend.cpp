@@ -1,0 +1,338 @@
+#include "frmswvend.h"
+#include "orderrows.h"
+#include "startup.h"
+#include "testrunner.h"
+#include "vendortest.h"
+
+#include <QDir>
+#include <QLabel>
+
+using namespace vendortest;
+
+namespace {
+enum { Select, Exit };
+}
+
+class SwitchVendorTest : public QObject {
+    Q_OBJECT
+
+    frmswvend* open(TempProgram& prog) {
+        frmswvend* w = ShowSwitchVendor(prog.session());
+        if (w)
+            activate(w);
+        return w;
+    }
+
+    // Chooses the entry and presses "&Select Vendor", as the user does.
+    void selectEntry(TempProgram& prog, const QString& entry) {
+        frmswvend* w = open(prog);
+        QVERIFY(w);
+        QVERIFY(choose(w->list(), entry));
+        click(w->button(Select));
+    }
+
+    // An order left live in the vendor's database, as a program stopped mid-order leaves it.
+    void addLiveOrder(TempProgram& prog, const QString& code) {
+        Database db;
+        files::openVendorDb(db, prog.dir(), files::vendorFileName(code));
+        orderrows::addOrder(db, code + "1000000", "L", "0.00");
+    }
+
+    void prepare(TempProgram& prog) {
+        prog.openSystem();
+        prog.storeOrganisation();
+        prog.addVendor("AAA", "Alpha Supplies", false);
+        prog.addVendor("BBB", "Beta - Trade Ltd", false);
+        prog.addVendor("OLD", "Old Vendor", false);
+        prog.session().sysconn.exec("UPDATE vendors SET status = 'D' WHERE code = 'OLD'");
+    }
+
+private slots:
+    void listWithNoVendorSelected() {
+        TempProgram prog;
+        prepare(prog);
+        frmswvend* w = open(prog);
+        QCOMPARE(w->windowTitle(), QString("Please Select a Vendor"));
+        QCOMPARE(entries(w->list()),
+                 QStringList({"AAA - Alpha Supplies", "BBB - Beta - Trade Ltd"}));
+        QCOMPARE(w->list()->currentIndex(), -1);
+        QCOMPARE(w->findChild<QLabel*>("lblinfo")->text(),
+                 QString("Please select a vendor to use"));
+        QCOMPARE(driven(menuMask(prog.session())), driven(prog.session().maintmask));
+        QCOMPARE(prog.session().openwindows, qint16(1));
+    }
+
+    void selectingAVendor() {
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        selectEntry(prog, "BBB - Beta - Trade Ltd");
+        QVERIFY(prog.messages().texts().isEmpty());
+        QCOMPARE(s.vendorCode, QString("BBB"));
+        // Taken whole, " - " and all.
+        QCOMPARE(s.vendorName, QString("Beta - Trade Ltd"));
+        QVERIFY(s.vendconn.isOpen());
+        QCOMPARE(QFileInfo(s.vendconn.path()).fileName(), QString("BBBvendor.mdb"));
+        QCOMPARE(s.mainWindow().panelText(), QString("Beta - Trade Ltd"));
+        QCOMPARE(driven(menuMask(s)), driven(s.vendmask));
+        QCOMPARE(s.openwindows, qint16(0));
+
+        // Now the list offers to close it, and does not offer it again.
+        frmswvend* w = open(prog);
+        QCOMPARE(entries(w->list()),
+                 QStringList({"Close Vendor - Beta - Trade Ltd", "AAA - Alpha Supplies"}));
+        QCOMPARE(w->findChild<QLabel*>("lblinfo")->text(),
+                 QString("Please select a vendor to switch to, or close the current vendor"));
+        QVERIFY(choose(w->list(), "AAA - Alpha Supplies"));
+        click(w->button(Select));
+        QCOMPARE(s.vendorCode, QString("AAA"));
+        QCOMPARE(QFileInfo(s.vendconn.path()).fileName(), QString("AAAvendor.mdb"));
+        QCOMPARE(s.mainWindow().panelText(), QString("Alpha Supplies"));
+    }
+
+    void closingTheVendor() {
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        selectEntry(prog, "AAA - Alpha Supplies");
+        selectEntry(prog, "Close Vendor - Alpha Supplies");
+        QVERIFY(s.vendorCode.isEmpty());
+        QVERIFY(s.vendorName.isEmpty());
+        QVERIFY(!s.vendconn.isOpen());
+        QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
+        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+    }
+
+    void choosingNothingOrExitChangesNothing_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("select with nothing chosen") << int(Select);
+        QTest::newRow("exit") << int(Exit);
+    }
+    void choosingNothingOrExitChangesNothing() {
+        QFETCH(int, button);
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        selectEntry(prog, "AAA - Alpha Supplies");
+        frmswvend* w = open(prog);
+        click(w->button(button));
+        QCOMPARE(s.vendorCode, QString("AAA"));
+        QVERIFY(s.vendconn.isOpen());
+        QCOMPARE(driven(menuMask(s)), driven(s.vendmask));
+        QCOMPARE(s.openwindows, qint16(0));
+        QVERIFY(prog.messages().texts().isEmpty());
+    }
+
+    void noActiveVendors() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.storeOrganisation();
+        QVERIFY(!open(prog));
+        QCOMPARE(prog.messages().texts(), QStringList{"There are no active vendors to select"});
+        QCOMPARE(prog.messages().shown().first().title, QString("No Active Vendors"));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Exclamation);
+        QCOMPARE(prog.session().openwindows, qint16(0));
+        QCOMPARE(driven(menuMask(prog.session())), driven(prog.session().novendmask));
+    }
+
+    void expiredPricesAreZeroedAndOrdersRepriced() {
+        TempProgram prog;
+        prepare(prog);
+        Database db;
+        files::openVendorDb(db, prog.dir(), "AAAvendor.mdb");
+        orderrows::addItem(db, "OLD1", "4.00");
+        orderrows::addItem(db, "OLD2", "2.50");
+        orderrows::addItem(db, "TODAY", "3.00");
+        orderrows::addItem(db, "LATER", "1.00");
+        db.exec("UPDATE items SET priceexp = '2026-06-14' WHERE code = 'OLD1'");
+        db.exec("UPDATE items SET priceexp = '2025-01-01' WHERE code = 'OLD2'");
+        db.exec("UPDATE items SET priceexp = '2026-06-15' WHERE code = 'TODAY'");
+        orderrows::addOrder(db, "AAA1000000", "E", "8.00");
+        orderrows::addLine(db, "AAA1000000", 1, "OLD1", 2, "4.00");
+        db.close();
+
+        selectEntry(prog, "AAA - Alpha Supplies");
+        QCOMPARE(prog.messages().texts(),
+                 QStringList({"There are 2 items with expired prices, the item prices will be "
+                              "set to 0.00",
+                              "1 order value has been updated"}));
+        QCOMPARE(prog.messages().shown().first().title, QString("Incorrect Item Prices"));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Information);
+        Database& v = prog.session().vendconn;
+        for (const char* code : {"OLD1", "OLD2"}) {
+            QCOMPARE(orderrows::itemPrice(v, code), Money());
+            QCOMPARE(v.scalar("SELECT priceexp FROM items WHERE code = ?", code).toString(),
+                     QString("2020-03-11"));
+        }
+        QCOMPARE(orderrows::itemPrice(v, "TODAY"), Money::parse("3.00").value());
+        QCOMPARE(v.scalar("SELECT priceexp FROM items WHERE code = 'TODAY'").toString(),
+                 QString("2026-06-15"));
+        QCOMPARE(orderrows::orderTotal(v, "AAA1000000"), Money());
+
+        // Zeroed prices keep their past date, so the next selection counts them again.
+        prog.messages().clear();
+        selectEntry(prog, "Close Vendor - Alpha Supplies");
+        selectEntry(prog, "AAA - Alpha Supplies");
+        QCOMPARE(prog.messages().texts(),
+                 QStringList{"There are 2 items with expired prices, the item prices will be set "
+                             "to 0.00"});
+    }
+
+    void liveOrderIsHandedToTheOrderWindow() {
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        addLiveOrder(prog, "BBB");
+        int recovered = 0;
+        QString vendorAtRecovery;
+        s.mainWindow().setHandler("LIVEORDER", [&] {
+            ++recovered;
+            vendorAtRecovery = s.vendorCode;
+            // The order window comes up over the vendor menus, with the selection window gone.
+            QCOMPARE(driven(menuMask(s)), driven(s.vendmask));
+            for (const frmswvend* w : s.mainWindow().findChildren<frmswvend*>())
+                QVERIFY(!w->isVisible());
+        });
+        selectEntry(prog, "BBB - Beta - Trade Ltd");
+        QCOMPARE(prog.messages().texts(),
+                 QStringList{"An order has been found in the Live state, the system will now "
+                             "recover this order!"});
+        QCOMPARE(prog.messages().shown().first().title, QString("System Recovery"));
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
+        QCOMPARE(recovered, 1);
+        QCOMPARE(vendorAtRecovery, QString("BBB"));
+        QVERIFY(!s.mainWindow().liveOrderPending());
+
+        // A vendor without a live order hands nothing over.
+        prog.messages().clear();
+        selectEntry(prog, "AAA - Alpha Supplies");
+        QVERIFY(prog.messages().texts().isEmpty());
+        QCOMPARE(recovered, 1);
+    }
+
+    void liveOrderWaitsForTheOrderWindow() {
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        addLiveOrder(prog, "AAA");
+        selectEntry(prog, "AAA - Alpha Supplies");
+        QVERIFY(s.mainWindow().liveOrderPending());
+        int recovered = 0;
+        s.mainWindow().setHandler("LIVEORDER", [&] { ++recovered; });
+        QCOMPARE(recovered, 1);
+        QVERIFY(!s.mainWindow().liveOrderPending());
+    }
+
+    void liveOrderRequestIsDroppedWithItsVendor() {
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        addLiveOrder(prog, "AAA");
+        selectEntry(prog, "AAA - Alpha Supplies");
+        selectEntry(prog, "BBB - Beta - Trade Ltd");
+        QVERIFY(!s.mainWindow().liveOrderPending());
+    }
+
+    void unusableVendorIsNotSelected_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing file")
+            << "missing"
+            << "The vendor database %1 is missing, so no vendor has been selected.";
+        QTest::newRow("not a database")
+            << "garbage"
+            << "The vendor database %1 could not be read (%1 cannot be read: the password is "
+               "wrong or it is not a database), so no vendor has been selected.";
+        QTest::newRow("no vendor details")
+            << "empty"
+            << "The vendor database %1 holds no vendor details, so no vendor has been "
+               "selected.";
+    }
+    void unusableVendorIsNotSelected() {
+        QFETCH(QString, damage);
+        QFETCH(QString, text);
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        addVendorRow(s, "BAD", "Broken Ltd");
+        const QString path = prog.path("BADvendor.mdb");
+        if (damage == "garbage") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        } else if (damage == "empty") {
+            files::CreateVendorDb(prog.dir(), "BAD");
+        }
+        selectEntry(prog, "AAA - Alpha Supplies");
+        selectEntry(prog, "BAD - Broken Ltd");
+        QCOMPARE(prog.messages().texts(), QStringList{text.arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
+        QVERIFY(s.vendorCode.isEmpty());
+        QVERIFY(s.vendorName.isEmpty());
+        QVERIFY(!s.vendconn.isOpen());
+        QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
+        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+        QCOMPARE(QFile::exists(path), damage != "missing");
+    }
+
+    void compactVendorKeepsTheSelection() {
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        Database db;
+        files::openVendorDb(db, prog.dir(), "BBBvendor.mdb");
+        orderrows::addItem(db, "W1", "9.99", "Widget");
+        db.close();
+        selectEntry(prog, "BBB - Beta - Trade Ltd");
+        QVERIFY(s.mainWindow().entry("mnucompvend")->isEnabled());
+        s.mainWindow().entry("mnucompvend")->trigger();
+        s.mainWindow().entry("mnucompvend")->trigger();
+        QCOMPARE(prog.messages().texts(),
+                 QStringList({"Database maintenance completed sucessfully",
+                              "Database maintenance completed sucessfully"}));
+        QCOMPARE(s.vendorCode, QString("BBB"));
+        QCOMPARE(s.mainWindow().panelText(), QString("Beta - Trade Ltd"));
+        QVERIFY(s.vendconn.isOpen());
+        QCOMPARE(QFileInfo(s.vendconn.path()).fileName(), QString("BBBvendor.mdb"));
+        QCOMPARE(s.vendconn.scalar("SELECT descr FROM items WHERE code = 'W1'").toString(),
+                 QString("Widget"));
+        QVERIFY(!QFile::exists(prog.path("Quorvexcomp.mdb")));
+        // The other vendor's file is untouched by it.
+        QVERIFY(QFile::exists(prog.path("AAAvendor.mdb")));
+    }
+
+    void menuEntriesOpenTheVendorWindows_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("switch") << "mnuswven"
+                                << "frmswvend";
+        QTest::newRow("add/edit") << "mnuedvend"
+                                  << "frmaddeditvnd";
+        QTest::newRow("deactivate") << "mnudevend"
+                                    << "frmdeactvend";
+    }
+    void menuEntriesOpenTheVendorWindows() {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        InstallMenus(s);
+        ApplyMenuMask(s, s.novendmask);
+        QVERIFY(s.mainWindow().entry(entry)->isEnabled());
+        s.mainWindow().entry(entry)->trigger();
+        QWidget* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == window && w->isVisible())
+                opened = w;
+        QVERIFY(opened);
+        QCOMPARE(s.openwindows, qint16(1));
+        QCOMPARE(driven(menuMask(s)), driven(s.maintmask));
+        QVERIFY(opened->close());
+        QCOMPARE(s.openwindows, qint16(0));
+        QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
+    }
+};
+
+QUORVEX_TEST(SwitchVendorTest)
+#include "tst_swvend.moc"
