@@ -110,13 +110,14 @@ void frmfind::showEvent(QShowEvent* event) {
 }
 
 void frmfind::fillList() {
+    // The list fills while the window is being shown, before its modal loop runs, so no other
+    // event is let in meanwhile: a click handled then could close a window not yet open.
     list_->setEnabled(false);
     std::vector<QString> entries;
-    {
+    if (haveRecords_) {
         WaitCursor wait;
-        EventPump pump;
         const bool browser = form_ == Form::Calvix;
-        while (haveRecords_ && records_.next()) {
+        while (records_.next()) {
             QString entry = records_.text(0);
             if (browser) {
                 if (entry.isEmpty())
@@ -125,19 +126,12 @@ void frmfind::fillList() {
                     entry += QLatin1Char('-') + records_.text(1);
             }
             entries.push_back(std::move(entry));
-            // A cancel pressed while a long list fills ends the filling.
-            if (pump.tick() && closing_)
-                return;
         }
-        if (haveRecords_)
-            records_.reset();
+        records_.reset();
     }
     const qsizetype count = qsizetype(entries.size());
     model_->setEntries(std::move(entries));
-    if (count > 0) {
-        list_->setEnabled(true);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    list_->setEnabled(count > 0);
     count_->setText(QStringLiteral("There are %1 records").arg(count));
 }
 
@@ -157,7 +151,6 @@ void frmfind::choose(const QModelIndex& index) {
     if (!index.isValid() || !list_->isEnabled())
         return;
     result_ = model_->entry(index.row());
-    closing_ = true;
     haveRecords_ = false;
     records_ = Statement();
     accept();
@@ -165,7 +158,6 @@ void frmfind::choose(const QModelIndex& index) {
 
 void frmfind::reject() {
     result_.clear();
-    closing_ = true;
     haveRecords_ = false;
     records_ = Statement();
     QDialog::reject();

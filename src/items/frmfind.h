@@ -71,7 +71,6 @@ private:
     Form form_;
     bool twoColumns_ = false;
     bool filled_ = false;
-    bool closing_ = false;
     Statement records_;
     bool haveRecords_ = false;
 
