@@ -76,5 +76,10 @@ void CompactVendor(Session& session) {
                 .arg(QDir::toNativeSeparators(files::vendorDbPath(session.programDir, fileName)),
                      e.text()),
             appTitle(), MsgIcon::Critical);
+        // Without its connection the vendor cannot stay selected.
+        session.vendorCode.clear();
+        session.vendorName.clear();
+        SetStatusText(session, QString());
+        ApplyMenuMask(session, session.novendmask);
     }
 }

@@ -301,6 +301,24 @@ private slots:
         QVERIFY(QFile::exists(prog.path("AAAvendor.mdb")));
     }
 
+    void compactingAVanishedVendorLeavesNoneSelected() {
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        selectEntry(prog, "AAA - Alpha Supplies");
+        QVERIFY(QFile::remove(prog.path("AAAvendor.mdb")));
+        s.mainWindow().entry("mnucompvend")->trigger();
+        QCOMPARE(prog.messages().texts().first(), QString("Database maintenance failed"));
+        QCOMPARE(prog.messages().texts().size(), 2);
+        QVERIFY(prog.messages().texts().last().startsWith(
+            QStringLiteral("The vendor database %1 could not be opened again")
+                .arg(QDir::toNativeSeparators(prog.path("AAAvendor.mdb")))));
+        QVERIFY(s.vendorCode.isEmpty());
+        QVERIFY(!s.vendconn.isOpen());
+        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+        QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
+    }
+
     void menuEntriesOpenTheVendorWindows_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");
