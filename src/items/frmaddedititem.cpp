@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,9 +24,6 @@ constexpr BoxDef boxTable[frmaddedititem::FieldCount] = {
     {"Item Code", 25},       {"Description", 55}, {"Pack Quantity", 4},
     {"Default Quantity", 4}, {"Price", 8},        {"Price expires", 10},
 };
-
-constexpr const char* buttonCaptions[] = {"&Add Item", "&Save", "&Cancel", "|<",    "<",
-                                          "&Edit",     ">",     ">|",      "&Find", "E&xit"};
 
 const QString EntryMask = QStringLiteral("0110000000");
 const QString FindCaption = QStringLiteral("Type item description to find");
@@ -51,7 +47,6 @@ frmaddedititem::frmaddedititem(Session& session)
         box->setMaxLength(boxTable[i].maxLength);
         // Every field is mandatory.
         box->setProperty("tag", "2");
-        box->installEventFilter(this);
         label->setBuddy(box);
         grid->addWidget(label, i, 0);
         grid->addWidget(box, i, 1);
@@ -61,13 +56,9 @@ frmaddedititem::frmaddedititem(Session& session)
     counter_->setObjectName("lblreccount");
 
     auto* row = new QHBoxLayout;
-    for (int i = 0; i < 10; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
-        b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(i));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        buttons_ << b;
-    }
+    buttons_ = addButtons(
+        row, {"&Add Item", "&Save", "&Cancel", "|<", "<", "&Edit", ">", ">|", "&Find", "E&xit"});
+    routeEnter(boxes_);
     connect(buttons_[AddItem], &QPushButton::clicked, this, &frmaddedititem::onAddItem);
     connect(buttons_[Save], &QPushButton::clicked, this, &frmaddedititem::onSave);
     connect(buttons_[Cancel], &QPushButton::clicked, this, &frmaddedititem::onCancel);
@@ -153,13 +144,6 @@ void frmaddedititem::LockFields(bool lock) {
         box->setReadOnly(lock);
         setBoxColour(box, lock ? lockedColour() : requiredColour());
     }
-}
-
-void frmaddedititem::SetButtons(const QString& mask) {
-    QList<QAbstractButton*> list;
-    for (QPushButton* b : buttons_)
-        list << b;
-    ApplyButtonMask(list, mask);
 }
 
 void frmaddedititem::ShowCounter() {
@@ -379,20 +363,6 @@ void frmaddedititem::enterPressed(int index) {
     default:
         break;
     }
-}
-
-bool frmaddedititem::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int index = boxes_.indexOf(qobject_cast<QLineEdit*>(watched));
-            if (index >= 0) {
-                enterPressed(index);
-                return true;
-            }
-        }
-    }
-    return WorkingWindow::eventFilter(watched, event);
 }
 
 void frmaddedititem::leave() {

@@ -31,14 +31,13 @@ public:
     static QString PositionMask(int position, int count);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterPressed(int index) override;
     void leave() override;
 
 private:
     void BindFields();
     void ShowCurrent();
     void LockFields(bool lock);
-    void SetButtons(const QString& mask);
     void ShowCounter();
     void BackToBrowsing();
     bool ValidateItem(Item& item);
@@ -50,7 +49,6 @@ private:
     void onMove(int button);
     void onEdit();
     void onFind();
-    void enterPressed(int index);
 
     Keyset records_;
     bool adding_ = false;

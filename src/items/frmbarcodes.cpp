@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +21,6 @@ struct BoxDef {
 };
 
 constexpr BoxDef boxTable[] = {{"Starts With", 9}, {"Skip First", 2}, {"Skip Last", 2}};
-constexpr const char* buttonCaptions[] = {"&Add", "&Edit", "E&xit"};
 constexpr const char* columnCaptions[] = {"Starts With", "Skip First", "Skip Last", "Status"};
 
 // Rows the grid holds from the start; it grows when a vendor has more rules.
@@ -60,7 +58,6 @@ frmbarcodes::frmbarcodes(Session& session)
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtinfo(%1)").arg(i));
         box->setMaxLength(boxTable[i].maxLength);
-        box->installEventFilter(this);
         label->setBuddy(box);
         boxesRow->addWidget(label, 0, i);
         boxesRow->addWidget(box, 1, i);
@@ -69,13 +66,8 @@ frmbarcodes::frmbarcodes(Session& session)
     grid_ = new QTableWidget(this);
     grid_->setObjectName("MSFlexGrid");
     auto* buttonsRow = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
-        b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(i));
-        b->setAutoDefault(false);
-        buttonsRow->addWidget(b);
-        buttons_ << b;
-    }
+    buttons_ = addButtons(buttonsRow, {"&Add", "&Edit", "E&xit"});
+    routeEnter(boxes_);
     connect(buttons_[Add], &QPushButton::clicked, this, &frmbarcodes::onAdd);
     connect(buttons_[Edit], &QPushButton::clicked, this, &frmbarcodes::onEdit);
     connect(buttons_[Exit], &QPushButton::clicked, this, &QWidget::close);
@@ -134,6 +126,8 @@ void frmbarcodes::ensureRows(int rows) {
         for (int c = 0; c < 4; ++c)
             grid_->setItem(r, c, new QTableWidgetItem);
     }
+    // The scroll range must know of the new rows before a row is scrolled into view.
+    grid_->doItemsLayout();
 }
 
 int frmbarcodes::rowCount() const {
@@ -311,20 +305,6 @@ void frmbarcodes::enterPressed(int index) {
     } else {
         warn("Please enter a valid number of charaters to skip", "Invalid data");
     }
-}
-
-bool frmbarcodes::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int index = boxes_.indexOf(qobject_cast<QLineEdit*>(watched));
-            if (index >= 0) {
-                enterPressed(index);
-                return true;
-            }
-        }
-    }
-    return WorkingWindow::eventFilter(watched, event);
 }
 
 void frmbarcodes::leave() {

@@ -37,7 +37,7 @@ public:
     void rowDoubleClicked(int row);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterPressed(int index) override;
     void leave() override;
 
 private:
@@ -51,7 +51,6 @@ private:
     void clearBoxes();
     void onAdd();
     void onEdit();
-    void enterPressed(int index);
 
     bool editmode_ = false;
     int editrow_ = 0;

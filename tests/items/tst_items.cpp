@@ -4,6 +4,7 @@
 #include "itemstore.h"
 #include "orderrows.h"
 #include "testrunner.h"
+#include "windowdriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using namespace windowdriver;
 using W = frmaddedititem;
 
 // Today is 15 June 2026 in every TempProgram.
@@ -32,13 +34,6 @@ QString buttonMask(W* w) {
     return mask;
 }
 
-QStringList shown(TempProgram& prog) {
-    QStringList out;
-    for (const MessageRecorder::Shown& s : prog.messages().shown())
-        out << s.title + "|" + s.text;
-    return out;
-}
-
 QString colourName(QLineEdit* box) {
     return box->palette().color(QPalette::Base).name();
 }
@@ -51,23 +46,7 @@ void vendorWithItems(TempProgram& prog, const QStringList& codes) {
 }
 
 W* open(TempProgram& prog) {
-    W* w = ShowAddEditItems(prog.session());
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    return w;
-}
-
-void click(W* w, int button) {
-    QTest::mouseClick(w->button(button), Qt::LeftButton);
-}
-
-void type(W* w, const QStringList& values) {
-    for (int i = 0; i < values.size(); ++i) {
-        if (w->box(i)->isReadOnly())
-            continue;
-        w->box(i)->clear();
-        QTest::keyClicks(w->box(i), values[i]);
-    }
+    return activated(ShowAddEditItems(prog.session()));
 }
 
 int focusedBox(W* w) {

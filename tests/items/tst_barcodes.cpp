@@ -1,0 +1,375 @@
+#include "barcoderules.h"
+#include "fixture.h"
+#include "frmbarcodes.h"
+#include "orderrows.h"
+#include "testrunner.h"
+#include "windowdriver.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+using namespace windowdriver;
+using W = frmbarcodes;
+
+BarcodeRule rule(const QString& prefix, int first, int last) {
+    BarcodeRule r;
+    r.codestart = prefix;
+    r.skipfirst = first;
+    r.skiplast = last;
+    return r;
+}
+
+struct Rules {
+    QList<BarcodeRule> list;
+};
+
+void vendor(TempProgram& prog) {
+    prog.openSystem();
+    prog.addVendor("ABC", "Acme Supplies");
+}
+
+void addRule(Database& db, const QString& prefix, int first, int last, const char* status) {
+    db.exec("INSERT INTO barcodes (codestart, skipfirst, skiplast, status) VALUES (?,?,?,?)",
+            prefix, first, last, QString(status));
+}
+
+W* open(TempProgram& prog) {
+    return activated(ShowBarcodeRules(prog.session()));
+}
+
+void doubleClickRow(W* w, int row) {
+    QTableWidget* grid = w->grid();
+    grid->scrollToItem(grid->item(row - 1, 0));
+    const QPoint at = grid->visualItemRect(grid->item(row - 1, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList rowTexts(W* w, int row) {
+    QStringList out;
+    for (int c = 0; c < 5; ++c)
+        out << w->cellText(row, c);
+    return out;
+}
+
+QSet<QString> rowColours(W* w, int row) {
+    QSet<QString> out;
+    for (int c = 0; c < 5; ++c)
+        out << w->cellColour(row, c).name();
+    return out;
+}
+
+QString ruleStatus(Database& db, const QString& prefix) {
+    return db.scalar("SELECT status FROM barcodes WHERE codestart = ?", prefix).toString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rules)
+
+class BarcodeRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reduction_data() {
+        QTest::addColumn<Rules>("rules");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("boxAfter");
+
+        const QStringList ab12 = {"AB12", "ZZ1"};
+        QTest::newRow("worked example")
+            << Rules{{rule("9X", 2, 1)}} << ab12 << "9XAB12C" << true << "AB12";
+        QTest::newRow("an item code needs no rule")
+            << Rules{{rule("AB", 2, 1)}} << ab12 << "AB12" << true << "AB12";
+        QTest::newRow("no items at all")
+            << Rules{{rule("9X", 2, 1)}} << QStringList() << "9XAB12C" << false << "9XAB12C";
+        QTest::newRow("no rules") << Rules{} << ab12 << "9XAB12C" << false << "9XAB12C";
+        QTest::newRow("prefix does not match")
+            << Rules{{rule("8X", 2, 1)}} << ab12 << "9XAB12C" << false << "9XAB12C";
+        QTest::newRow("prefix compared with case")
+            << Rules{{rule("9x", 2, 1)}} << ab12 << "9XAB12C" << false << "9XAB12C";
+        QTest::newRow("front cut would leave nothing, next rule tried")
+            << Rules{{rule("9X", 7, 0), rule("9X", 2, 1)}} << ab12 << "9XAB12C" << true << "AB12";
+        QTest::newRow("back cut would leave nothing, box keeps the text")
+            << Rules{{rule("9X", 2, 5)}} << ab12 << "9XAB12C" << false << "9XAB12C";
+        QTest::newRow("second rule sees what the first left")
+            << Rules{{rule("99", 2, 0), rule("AB", 0, 1)}} << ab12 << "99AB12X" << true << "AB12";
+        QTest::newRow("second rule does not see the scanned text")
+            << Rules{{rule("99", 2, 0), rule("99", 0, 1)}} << ab12 << "99AB12X" << false << "AB12X";
+        QTest::newRow("earlier rule wins when both find an item")
+            << Rules{{rule("9X", 2, 1), rule("9X", 2, 2)}} << QStringList{"AB12", "AB1"}
+            << "9XAB12C" << true << "AB12";
+        QTest::newRow("unknown code ends as the last reduction")
+            << Rules{{rule("9X", 2, 1)}} << QStringList{"ZZ1"} << "9XAB12C" << false << "AB12";
+        QTest::newRow("negative counts cut nothing")
+            << Rules{{rule("AB", -3, -1)}} << QStringList{"ZZ1"} << "AB12" << false << "AB12";
+        QTest::newRow("empty entry never matches")
+            << Rules{{rule("", 0, 0), rule("9X", 2, 1)}} << ab12 << "9XAB12C" << true << "AB12";
+    }
+    void reduction() {
+        QFETCH(Rules, rules);
+        QFETCH(QStringList, items);
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        QFETCH(QString, boxAfter);
+        BarcodeRules loaded;
+        loaded.entries.assign(rules.list.begin(), rules.list.end());
+        loaded.present = !rules.list.isEmpty();
+        loaded.loaded = true;
+        const CodeLookup result =
+            ReduceCode(loaded, typed, !items.isEmpty(),
+                       [&items](const QString& code) { return items.contains(code); });
+        QCOMPARE(result.found, found);
+        QCOMPARE(result.code, boxAfter);
+    }
+
+    void loadingTakesActiveRulesInNumberOrder() {
+        TempProgram prog;
+        vendor(prog);
+        Database& db = prog.session().vendconn;
+        QStringList progress;
+        auto note = [&progress](const QString& text) { progress << text; };
+
+        BarcodeRules none = loadbarcoderules(db, note);
+        QVERIFY(none.loaded);
+        QVERIFY(!none.present);
+        QVERIFY(none.entries.empty());
+        QCOMPARE(progress, QStringList{"Loading Barcode rules"});
+
+        addRule(db, "77", 1, 1, "D");
+        addRule(db, "9X", 2, 1, "A");
+        BarcodeRules single = loadbarcoderules(db);
+        QVERIFY(single.present);
+        QCOMPARE(single.entries.size(), size_t(2));
+        QCOMPARE(single.entries[0].codestart, QString());
+        QCOMPARE(single.entries[1].codestart, QString("9X"));
+
+        addRule(db, "12", 0, 3, "A");
+        addRule(db, "AA", 1, 0, "A");
+        BarcodeRules three = loadbarcoderules(db);
+        QStringList prefixes;
+        for (const BarcodeRule& r : three.entries)
+            prefixes << QString("%1/%2/%3").arg(r.codestart).arg(r.skipfirst).arg(r.skiplast);
+        QCOMPARE(prefixes, QStringList({"9X/2/1", "12/0/3", "AA/1/0"}));
+
+        // Over the catalogue: an inactive rule is never used.
+        orderrows::addItem(db, "AB12", "1.00");
+        orderrows::addItem(db, "CD34", "1.00");
+        QCOMPARE(ReduceCode(db, three, "9XAB12C").code, QString("AB12"));
+        QVERIFY(ReduceCode(db, three, "9XAB12C").found);
+        QVERIFY(!ReduceCode(db, three, "77CD345").found);
+        QCOMPARE(ReduceCode(db, three, "77CD345").code, QString("77CD345"));
+    }
+
+    void gridShowsActiveRulesFirstWithDeactivatedRowsRed() {
+        TempProgram prog;
+        vendor(prog);
+        Database& db = prog.session().vendconn;
+        addRule(db, "77", 1, 1, "D");
+        addRule(db, "9X", 2, 1, "A");
+        W* w = open(prog);
+        QCOMPARE(w->windowTitle(), QString("Barcode Rules"));
+        QCOMPARE(rowTexts(w, 1), QStringList({"1", "9X", "2", "1", "Active"}));
+        QCOMPARE(rowTexts(w, 2), QStringList({"2", "77", "1", "1", "Deactivated"}));
+        QCOMPARE(rowTexts(w, 3), QStringList({"3", "", "", "", ""}));
+        QCOMPARE(w->cellText(99, 0), QString("99"));
+        QCOMPARE(rowColours(w, 1), QSet<QString>{"#ffffff"});
+        QCOMPARE(rowColours(w, 2), QSet<QString>{"#ff0000"});
+        QCOMPARE(w->rowCounter(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w->box(i)->palette().color(QPalette::Base).name(), QString("#ffff00"));
+        QCOMPARE(prog.session().openwindows, qint16(1));
+        click(w, W::Exit);
+        QCOMPARE(prog.session().openwindows, qint16(0));
+    }
+
+    void addValidation_data() {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        const QString skipFirst = "Invalid data|Please enter a valid number of charaters to skip";
+        const QString skipLast = "Invalid data|You have entered an invalid number, please enter "
+                                 "a valid number of charaters to skip";
+        QTest::newRow("no prefix")
+            << QStringList{"", "2", "1"} << "Invalid value|Please enter a valid barcode value" << 0;
+        QTest::newRow("skip first empty") << QStringList{"9x", "", "1"} << skipFirst << 1;
+        QTest::newRow("skip first not numeric") << QStringList{"9x", "a", "1"} << skipFirst << 1;
+        QTest::newRow("skip first negative") << QStringList{"9x", "-1", "1"} << skipFirst << 1;
+        QTest::newRow("skip last empty") << QStringList{"9x", "2", ""} << skipLast << 2;
+        QTest::newRow("skip last fractional") << QStringList{"9x", "2", ".5"} << skipLast << 2;
+    }
+    void addValidation() {
+        QFETCH(QStringList, values);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        TempProgram prog;
+        vendor(prog);
+        W* w = open(prog);
+        type(w, values);
+        click(w, W::Add);
+        QCOMPARE(shown(prog), QStringList{message});
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Exclamation);
+        QVERIFY(w->box(focus)->hasFocus());
+        QCOMPARE(prog.session().vendconn.scalar("SELECT COUNT(*) FROM barcodes").toInt(), 0);
+        QCOMPARE(w->box(0)->text(), values[0].toUpper());
+    }
+
+    void addSavesInCapitalsAndRefusesAPrefixInAnyCase() {
+        TempProgram prog;
+        vendor(prog);
+        Database& db = prog.session().vendconn;
+        addRule(db, "9X", 2, 1, "D");
+        W* w = open(prog);
+        type(w, {"7y'", "0", "3"});
+        click(w, W::Add);
+        QCOMPARE(shown(prog), QStringList());
+        QCOMPARE(rowTexts(w, 2), QStringList({"2", "7Y'", "0", "3", "Active"}));
+        QCOMPARE(ruleStatus(db, "7Y'"), QString("A"));
+        QCOMPARE(w->rowCounter(), 3);
+        QCOMPARE(w->box(0)->text(), QString());
+        QVERIFY(w->box(0)->hasFocus());
+
+        // A deactivated rule's prefix is taken too.
+        type(w, {"9x", "1", "1"});
+        click(w, W::Add);
+        QCOMPARE(shown(prog), QStringList{"Duplicate detected|This barcode prefix has already "
+                                          "been used, please enter a new barcode prefix"});
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM barcodes").toInt(), 2);
+        QCOMPARE(w->cellText(3, 1), QString());
+    }
+
+    void doubleClickSwitchesARuleOffAndOn() {
+        TempProgram prog;
+        vendor(prog);
+        Database& db = prog.session().vendconn;
+        addRule(db, "9X", 2, 1, "A");
+        W* w = open(prog);
+        doubleClickRow(w, 1);
+        QCOMPARE(w->cellText(1, 4), QString("Deactivated"));
+        QCOMPARE(rowColours(w, 1), QSet<QString>{"#ff0000"});
+        QCOMPARE(ruleStatus(db, "9X"), QString("D"));
+        QVERIFY(!loadbarcoderules(db).present);
+        doubleClickRow(w, 1);
+        QCOMPARE(w->cellText(1, 4), QString("Active"));
+        QCOMPARE(rowColours(w, 1), QSet<QString>{"#ffffff"});
+        QCOMPARE(ruleStatus(db, "9X"), QString("A"));
+        // An empty row does nothing.
+        doubleClickRow(w, 2);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM barcodes").toInt(), 1);
+        QCOMPARE(shown(prog), QStringList());
+    }
+
+    void editingLoadsARuleAndSavingReactivatesIt() {
+        TempProgram prog;
+        vendor(prog);
+        Database& db = prog.session().vendconn;
+        addRule(db, "9X", 2, 1, "A");
+        addRule(db, "77", 1, 1, "D");
+        W* w = open(prog);
+        click(w, W::Edit);
+        QVERIFY(w->editMode());
+        QCOMPARE(shown(prog),
+                 QStringList{"Double click a code|Please select a barcode rule to edit"});
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Information);
+        doubleClickRow(w, 2);
+        QCOMPARE(w->box(0)->text(), QString("77"));
+        QCOMPARE(w->box(1)->text(), QString("1"));
+        QCOMPARE(w->box(2)->text(), QString("1"));
+        QVERIFY(w->box(0)->hasFocus());
+        QCOMPARE(ruleStatus(db, "77"), QString("D")); // loading does not switch it
+
+        // Taking another rule's prefix is refused, even while editing.
+        type(w, {"9x", "3", "0"});
+        click(w, W::Add);
+        QCOMPARE(prog.messages().last(), QString("This barcode prefix has already been used, "
+                                                 "please enter a new barcode prefix"));
+        QVERIFY(w->editMode());
+
+        type(w, {"77", "3", "0"});
+        click(w, W::Add);
+        QCOMPARE(rowTexts(w, 2), QStringList({"2", "77", "3", "0", "Active"}));
+        QCOMPARE(rowColours(w, 2), QSet<QString>{"#ffffff"});
+        QCOMPARE(ruleStatus(db, "77"), QString("A"));
+        QCOMPARE(db.scalar("SELECT skipfirst FROM barcodes WHERE codestart = '77'").toInt(), 3);
+        QVERIFY(!w->editMode());
+        QCOMPARE(w->box(0)->text(), QString());
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM barcodes").toInt(), 2);
+    }
+
+    void savingInEditModeWithoutARuleSavesNothing() {
+        TempProgram prog;
+        vendor(prog);
+        W* w = open(prog);
+        click(w, W::Edit);
+        prog.messages().clear();
+        type(w, {"9X", "2", "1"});
+        click(w, W::Add);
+        QCOMPARE(shown(prog),
+                 QStringList{"Double click a code|Please select a barcode rule to edit"});
+        QCOMPARE(prog.session().vendconn.scalar("SELECT COUNT(*) FROM barcodes").toInt(), 0);
+    }
+
+    void enterKeys_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focusAfter");
+        const QString skip = "Invalid data|Please enter a valid number of charaters to skip";
+        QTest::newRow("prefix") << 0 << "9x"
+                                << ""
+                                << "txtinfo(1)";
+        QTest::newRow("no prefix") << 0 << ""
+                                   << "Invalid Data|Please enter a valid barcode value"
+                                   << "txtinfo(0)";
+        QTest::newRow("skip first") << 1 << "2"
+                                    << ""
+                                    << "txtinfo(2)";
+        QTest::newRow("skip first letters") << 1 << "ab" << skip << "txtinfo(1)";
+        QTest::newRow("skip last") << 2 << "10"
+                                   << ""
+                                   << "cmdbutton(0)";
+        QTest::newRow("skip last empty") << 2 << "" << skip << "txtinfo(2)";
+    }
+    void enterKeys() {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, focusAfter);
+        TempProgram prog;
+        vendor(prog);
+        W* w = open(prog);
+        w->box(box)->setFocus();
+        QTest::keyClicks(w->box(box), typed);
+        QTest::keyClick(w->box(box), Qt::Key_Return);
+        QCOMPARE(shown(prog), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        if (box == 0)
+            QCOMPARE(w->box(0)->text(), typed.toUpper());
+    }
+
+    void newRowsScrollIntoViewAndTheGridGrows() {
+        TempProgram prog;
+        vendor(prog);
+        Database& db = prog.session().vendconn;
+        for (int i = 0; i < 99; ++i)
+            addRule(db, QString("P%1").arg(i), 0, 0, "A");
+        W* w = open(prog);
+        QCOMPARE(w->rowCounter(), 100);
+        QCOMPARE(w->topRow(), 99 - 7);
+        type(w, {"NEW", "1", "1"});
+        click(w, W::Add);
+        QCOMPARE(w->rowCount(), 100);
+        QCOMPARE(rowTexts(w, 100), QStringList({"100", "NEW", "1", "1", "Active"}));
+        QCOMPARE(w->topRow(), 100 - 7);
+    }
+};
+
+QUORVEX_TEST(BarcodeRulesTest)
+#include "tst_barcodes.moc"
