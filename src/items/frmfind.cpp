@@ -32,9 +32,18 @@ int FindListModel::findPrefix(const QString& prefix, int after) const {
     if (n == 0)
         return -1;
     const int start = std::clamp(after, 0, n - 1);
+    // Most entries differ in their first character; testing it alone first keeps a full pass
+    // over a million entries quick. A surrogate may fold with its partner, so it gets the full
+    // comparison.
+    const QChar first = prefix.isEmpty() ? QChar() : prefix[0];
+    const bool quickTest = !prefix.isEmpty() && !first.isSurrogate();
+    const char16_t folded = first.toCaseFolded().unicode();
     for (int step = 1; step <= n; ++step) {
         const int row = (start + step) % n;
-        if (QStringView(entries_[size_t(row)]).startsWith(prefix, Qt::CaseInsensitive))
+        const QString& entry = entries_[size_t(row)];
+        if (quickTest && (entry.isEmpty() || entry[0].toCaseFolded().unicode() != folded))
+            continue;
+        if (QStringView(entry).startsWith(prefix, Qt::CaseInsensitive))
             return row;
     }
     return -1;
