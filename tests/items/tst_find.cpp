@@ -50,6 +50,8 @@ private slots:
             << QStringList{"Abacus", "Bolt", "Cog"} << "ab" << 0;
         QTest::newRow("mixed case typed") << QStringList{"Bolt", "aBc", "Cog"} << "Ab" << 1;
         QTest::newRow("upper case typed") << QStringList{"Bolt", "aBc", "Cog"} << "ABC" << 1;
+        QTest::newRow("accented letters in either case")
+            << QStringList{"Bolt", "\u00C9crou", "Cog"} << "\u00E9c" << 1;
         QTest::newRow("longer text narrows")
             << QStringList{"Bolt", "Bolt nut", "Bolt washer"} << "bolt w" << 2;
         QTest::newRow("no match selects nothing") << QStringList{"Bolt", "Cog"} << "x" << -1;
@@ -65,7 +67,14 @@ private slots:
         find.setaddcaption("Type item description to find");
         find.setrecordsource(prog.session().vendconn, ByCode);
         find.show();
-        QTest::keyClicks(find.findChild<QLineEdit*>("txtfind"), typed);
+        // Letters beyond ASCII arrive as an input method delivers them.
+        bool ascii = true;
+        for (const QChar ch : typed)
+            ascii = ascii && ch.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(find.findBox(), typed);
+        else
+            find.findBox()->insert(typed);
         auto* list = find.findChild<QListView*>("List1");
         const QModelIndexList chosen = list->selectionModel()->selectedIndexes();
         QCOMPARE(chosen.isEmpty() ? -1 : chosen.first().row(), selected);

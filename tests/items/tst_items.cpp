@@ -123,6 +123,8 @@ private slots:
             << with(4, "abc") << QStringList{noPrice} << "" << after(4, "");
         QTest::newRow("price with two points cleared")
             << with(4, "1.2.3") << QStringList{noPrice} << "" << after(4, "");
+        QTest::newRow("negative price cleared")
+            << with(4, "-5") << QStringList{noPrice} << "" << after(4, "");
         QTest::newRow("price with grouping")
             << with(4, "1,234.5") << QStringList() << "AB1" << QStringList();
         QTest::newRow("expiry yesterday cleared")
@@ -241,6 +243,23 @@ private slots:
         QCOMPARE(w->box(box)->text(), textAfter);
         QCOMPARE(shown(prog), messages);
         QCOMPARE(focusedBox(w), focusAfter);
+    }
+
+    void priceUnderALocaleWithADecimalComma() {
+        const QLocale was;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TempProgram prog;
+        vendorWithItems(prog, {});
+        W* w = open(prog);
+        click(w, W::AddItem);
+        type(w, {"A1", "Bolt", "1", "1", "1234,5", "15.06.2026"});
+        QTest::keyClick(w->box(W::Price), Qt::Key_Return);
+        const QString shownPrice = w->box(W::Price)->text();
+        click(w, W::Save);
+        QLocale::setDefault(was);
+        QCOMPARE(shownPrice, QString("1.234,50"));
+        QCOMPARE(shown(prog), QStringList());
+        QCOMPARE(itemstore::Read(prog.session().vendconn, "A1")->price, Money::fromCents(123450));
     }
 
     void enterInTheLockedCodeOfAnItemReportsADuplicate() {
