@@ -135,7 +135,10 @@ void frmaddedititem::ShowCurrent() {
     setBoxText(Descr, item.descr);
     setBoxText(PackQty, QString::number(item.packqty));
     setBoxText(DefQty, QString::number(item.defqty));
-    setBoxText(Price, item.price.toEditString());
+    // Two decimals as a rule, but a price stored finer (an imported 0.1234) shows whole, so
+    // saving an edit of another field never rounds it.
+    setBoxText(Price, item.price.units() % 100 == 0 ? item.price.toEditString()
+                                                    : item.price.toPlainString());
     setBoxText(PriceExp, dates::shortDate(item.priceexp));
 }
 

@@ -343,6 +343,15 @@ private slots:
         QCOMPARE(w->box(W::Descr)->text(), QString("Spring washer"));
         QVERIFY(w->box(W::Descr)->isReadOnly());
 
+        // A price finer than pennies is shown whole and survives an edit of another field.
+        prog.session().vendconn.exec("UPDATE items SET price = 1234 WHERE code = 'A1'");
+        click(w, W::First);
+        QCOMPARE(w->box(W::Price)->text(), QString("0.1234"));
+        click(w, W::Edit);
+        click(w, W::Save);
+        QCOMPARE(itemstore::Read(prog.session().vendconn, "A1")->price, Money::fromUnits(1234));
+        click(w, W::Last);
+
         // Cancel drops what was typed and shows the stored item again.
         click(w, W::Edit);
         type(w, {"B2", "Typed over"});
