@@ -73,14 +73,7 @@ frmaddedititem::frmaddedititem(Session& session)
     layout->addWidget(counter_);
     layout->addLayout(row);
 
-    QList<QWidget*> order;
-    for (QLineEdit* b : boxes_)
-        order << b;
-    for (QPushButton* b : buttons_)
-        order << b;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
+    // Tab follows creation order: the boxes, then the buttons.
     ApplyMenuMask(session, session.vendwinmask);
     adjustSize();
     CentreForm(&session.mainWindow(), this);

@@ -77,14 +77,7 @@ frmbarcodes::frmbarcodes(Session& session)
     layout->addWidget(grid_, 1);
     layout->addLayout(buttonsRow);
 
-    QList<QWidget*> order;
-    for (QLineEdit* b : boxes_)
-        order << b;
-    for (QPushButton* b : buttons_)
-        order << b;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
+    // Tab follows creation order: the boxes, then the buttons.
     ApplyMenuMask(session, session.vendwinmask);
     SetupGrid();
     adjustSize();
