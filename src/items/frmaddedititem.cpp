@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <limits>
@@ -292,7 +293,11 @@ void frmaddedititem::onCancel() {
 }
 
 void frmaddedititem::onFind() {
+    const QPointer<frmaddedititem> self(this);
     const QString descr = FindForm::Show(session(), FindCaption, FindSql, this);
+    // The program may have ended while the list was open.
+    if (!self)
+        return;
     FindForm::Finished(session(), session().maintmask);
     if (!descr.isEmpty()) {
         if (const std::optional<QString> code =

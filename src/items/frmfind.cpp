@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -196,10 +197,13 @@ namespace FindForm {
 
 QString Show(Session& session, const QString& caption, const QString& sql, QWidget* parent) {
     session.findResult.clear();
-    frmfind find(session.findResult, frmfind::Form::Quorvex, parent);
-    find.setaddcaption(caption);
-    find.setrecordsource(session.vendconn, sql);
-    find.exec();
+    // On the heap and watched: should the window beneath go while the list is open, it takes
+    // the list with it and this must not delete it a second time.
+    QPointer<frmfind> find = new frmfind(session.findResult, frmfind::Form::Quorvex, parent);
+    find->setaddcaption(caption);
+    find->setrecordsource(session.vendconn, sql);
+    find->exec();
+    delete find.data();
     return session.findResult;
 }
 
