@@ -1,5 +1,6 @@
 #include "vendorselect.h"
 
+#include "importline.h"
 #include "miscmod.h"
 #include "reprice.h"
 #include "vendorstore.h"
@@ -17,14 +18,10 @@ int CountExpiredPrices(Database& vendconn, const QDate& today) {
         .toInt();
 }
 
-QDate ZeroedPriceDate() {
-    return QDate(2020, 3, 11);
-}
-
 int ZeroExpiredPrices(Database& vendconn, const QDate& today) {
     Transaction tx(vendconn);
     vendconn.exec(QStringLiteral("UPDATE items SET price = 0, priceexp = ? WHERE priceexp < ?"),
-                  dates::toIso(ZeroedPriceDate()), dates::toIso(today));
+                  dates::toIso(ExpiredPriceDate), dates::toIso(today));
     const int changed = vendconn.changes();
     tx.commit();
     return changed;

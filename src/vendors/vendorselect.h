@@ -11,11 +11,10 @@ namespace vendorselect {
 
 // Items whose price expired before this day (a price expiring today still holds).
 int CountExpiredPrices(Database& vendconn, const QDate& today);
-// Sets those items' price to 0.00 and their expiry to the fixed past day, so they are found
-// again at every selection until a new price is entered. Returns how many changed.
+// Sets those items' price to 0.00 and their expiry to the fixed past day an expired import gets
+// (11 March 2020), so they are found again at every selection until a new price is entered.
+// Returns how many changed.
 int ZeroExpiredPrices(Database& vendconn, const QDate& today);
-// The fixed past day given to a zeroed price: 11 March 2020.
-QDate ZeroedPriceDate();
 
 // Whether an order was left in the live state (status L).
 bool HasLiveOrder(Database& vendconn);
