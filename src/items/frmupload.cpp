@@ -129,6 +129,8 @@ void ImportItems(Session& session) {
     CentreForm(&session.mainWindow(), window);
     window->show();
 
+    // The pages the import brings into memory serve the repricing after it too.
+    LargePageCache cache(session.vendconn);
     ItemImportResult result;
     {
         WaitCursor wait;

@@ -3,30 +3,55 @@
 namespace {
 constexpr int BatchLines = 5000;
 constexpr int BatchMs = 100;
-// Pages kept decrypted in memory while importing (negative: in KiB). Random codes touch index
-// pages all over the file; keeping them avoids decrypting and re-encrypting the same pages for
-// every batch.
+// Pages kept decrypted in memory while importing and repricing, in KiB. Random codes touch
+// index pages all over the file; keeping them saves decrypting the same pages again and again.
 constexpr int ImportCacheKiB = 65536;
+// Pages the log may hold before they are copied into the file. Each batch rewrites pages all
+// over the catalogue; copying them after every batch would write most of them many times.
+constexpr int ImportCheckpointPages = 16384;
 } // namespace
 
-ItemImportWriter::ItemImportWriter(Database& db) : db_(db) {
-    oldCacheSize_ = db_.scalar(QStringLiteral("PRAGMA cache_size"));
-    db_.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(ImportCacheKiB));
-    update_ = db_.prepare(QStringLiteral("UPDATE items SET descr = ?1, packqty = ?2, defqty = ?3, "
-                                         "price = ?4, priceexp = ?5 WHERE code = ?6"));
+LargePageCache::LargePageCache(Database& db) : db_(db) {
+    const qint64 current = db_.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    // A negative size is in KiB, a positive one in pages; an outer guard may already be active.
+    if (current < 0 && -current >= ImportCacheKiB)
+        return;
+    oldCacheSize_ = current;
+    oldCheckpoint_ = db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLongLong();
+    db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2")
+                       .arg(ImportCacheKiB)
+                       .arg(ImportCheckpointPages));
+}
+
+LargePageCache::~LargePageCache() {
+    if (!oldCacheSize_)
+        return;
+    try {
+        db_.execScript(QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2")
+                           .arg(*oldCacheSize_)
+                           .arg(oldCheckpoint_));
+    } catch (const DataError&) {
+        // Only the tuning is lost; the connection works as before.
+    }
+}
+
+ItemImportWriter::ItemImportWriter(Database& db) : db_(db), cache_(db) {
+    lookup_ = db_.prepare(QStringLiteral(
+        "SELECT descr, packqty, defqty, price, priceexp FROM items WHERE code = ?1"));
+    updateAll_ = db_.prepare(QStringLiteral("UPDATE items SET descr = ?1, packqty = ?2, "
+                                            "defqty = ?3, price = ?4, priceexp = ?5 "
+                                            "WHERE code = ?6"));
+    // Leaving the description out of the update spares its index when it has not changed.
+    updateTerms_ = db_.prepare(QStringLiteral("UPDATE items SET packqty = ?2, defqty = ?3, "
+                                              "price = ?4, priceexp = ?5 WHERE code = ?6 "
+                                              "AND descr = ?1"));
     insert_ = db_.prepare(QStringLiteral("INSERT INTO items (descr, packqty, defqty, price, "
                                          "priceexp, code) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
 }
 
 ItemImportWriter::~ItemImportWriter() {
+    // An unfinished batch rolls back before the cache guard puts the settings back.
     batch_.reset();
-    try {
-        if (oldCacheSize_.isValid())
-            db_.execScript(
-                QStringLiteral("PRAGMA cache_size = %1").arg(oldCacheSize_.toLongLong()));
-    } catch (const DataError&) {
-        // Only the cache size is lost; the connection works as before.
-    }
 }
 
 void ItemImportWriter::write(const Item& item) {
@@ -34,17 +59,26 @@ void ItemImportWriter::write(const Item& item) {
         batch_.emplace(db_);
         age_.start();
     }
-    // Most lines of a price list overwrite a known item; updating first and inserting only when
-    // nothing was there rewrites far fewer pages than replacing every row.
-    update_.reset();
-    update_.bindAll(item.descr, item.packqty, item.defqty, item.price, item.priceexp, item.code);
-    update_.run();
-    if (db_.changes() == 0) {
-        insert_.reset();
-        insert_.bindAll(item.descr, item.packqty, item.defqty, item.price, item.priceexp,
-                        item.code);
-        insert_.run();
+    // Each page written costs an encryption, so write only what changes: most lines of a price
+    // list repeat a known item, many with the same description and often the same price.
+    const QString expiry = dates::toIso(item.priceexp);
+    lookup_.reset();
+    lookup_.bind(1, item.code);
+    Statement* change = &insert_;
+    if (lookup_.next()) {
+        const bool sameDescr = lookup_.text(0) == item.descr;
+        if (sameDescr && lookup_.toInt(1) == item.packqty && lookup_.toInt(2) == item.defqty &&
+            lookup_.toInt64(3) == item.price.units() && lookup_.text(4) == expiry) {
+            lookup_.reset();
+            ++pending_;
+            return;
+        }
+        change = sameDescr ? &updateTerms_ : &updateAll_;
     }
+    lookup_.reset();
+    change->reset();
+    change->bindAll(item.descr, item.packqty, item.defqty, item.price, expiry, item.code);
+    change->run();
     ++pending_;
 }
 

@@ -8,13 +8,28 @@
 #include <functional>
 #include <optional>
 
+// A larger page cache, and fewer copies from the log into the file, for the life of an import
+// and the repricing after it. Nested guards leave the outermost one in charge.
+class LargePageCache {
+public:
+    explicit LargePageCache(Database& db);
+    ~LargePageCache();
+    LargePageCache(const LargePageCache&) = delete;
+    LargePageCache& operator=(const LargePageCache&) = delete;
+
+private:
+    Database& db_;
+    std::optional<qint64> oldCacheSize_;
+    qint64 oldCheckpoint_ = 0;
+};
+
 // Writes imported lines into the catalogue in batches: one commit per few thousand lines or
 // per tenth of a second, whichever comes first, so a large file loads quickly and an
 // interruption still leaves the catalogue as it was after some whole line of the file.
 class ItemImportWriter {
 public:
     explicit ItemImportWriter(Database& db);
-    // An unfinished batch is rolled back; the connection gets its usual cache back.
+    // An unfinished batch is rolled back.
     ~ItemImportWriter();
     ItemImportWriter(const ItemImportWriter&) = delete;
     ItemImportWriter& operator=(const ItemImportWriter&) = delete;
@@ -28,12 +43,14 @@ public:
 
 private:
     Database& db_;
-    Statement update_;
+    LargePageCache cache_;
+    Statement lookup_;
+    Statement updateAll_;
+    Statement updateTerms_;
     Statement insert_;
     std::optional<Transaction> batch_;
     int pending_ = 0;
     QElapsedTimer age_;
-    QVariant oldCacheSize_;
 };
 
 struct ItemImportResult {

@@ -19,22 +19,67 @@ const QString OpenStatusB = QStringLiteral("E");
 
 } // namespace
 
+namespace {
+
+// Keeps the working tables of the repricing in memory (they hold prices, which have no business
+// in temporary files) and puts the connection's setting back afterwards.
+class MemoryTempStore {
+public:
+    explicit MemoryTempStore(Database& db) : db_(db) {
+        // The setting cannot change inside a transaction; the default then serves.
+        if (db_.inTransaction())
+            return;
+        old_ = db_.scalar(QStringLiteral("PRAGMA temp_store")).toInt();
+        db_.execScript(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    }
+    ~MemoryTempStore() {
+        if (old_ < 0)
+            return;
+        try {
+            db_.execScript(QStringLiteral("PRAGMA temp_store = %1").arg(old_));
+        } catch (const DataError&) {
+        }
+    }
+    MemoryTempStore(const MemoryTempStore&) = delete;
+    MemoryTempStore& operator=(const MemoryTempStore&) = delete;
+
+private:
+    Database& db_;
+    int old_ = -1;
+};
+
+} // namespace
+
 int RepriceOpenOrders(Database& vendconn) {
-    // The caller may already hold a transaction (a larger unit of work); otherwise the two
-    // statements run as one, so lines and totals never disagree on disk.
+    MemoryTempStore memory(vendconn);
+    // The caller may already hold a transaction (a larger unit of work); otherwise every
+    // statement runs in one, so lines and totals never disagree on disk.
     std::optional<Transaction> tx;
     if (!vendconn.inTransaction())
         tx.emplace(vendconn);
 
-    vendconn.exec(
-        QStringLiteral(
-            "UPDATE orderline SET "
-            "price = (SELECT i.price FROM items i WHERE i.code = orderline.code), "
-            "lineval = (SELECT i.price FROM items i WHERE i.code = orderline.code) * qty "
-            "WHERE orderid IN (SELECT orderid FROM orderhead WHERE status IN (?1, ?2)) "
-            "AND EXISTS (SELECT 1 FROM items i WHERE i.code = orderline.code AND %1 <> %2)")
-            .arg(pennies(QStringLiteral("i.price")), pennies(QStringLiteral("orderline.price"))),
-        OpenStatusA, OpenStatusB);
+    // The open lines, in code order: the catalogue is then read page after page instead of
+    // jumping about a large file once per line.
+    vendconn.execScript(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS reprice_lines (code TEXT, line INTEGER, price INTEGER, "
+        "PRIMARY KEY (code, line)) WITHOUT ROWID;"
+        "CREATE TEMP TABLE IF NOT EXISTS reprice_prices (line INTEGER PRIMARY KEY, "
+        "price INTEGER);"
+        "DELETE FROM reprice_lines; DELETE FROM reprice_prices;"));
+    vendconn.exec(QStringLiteral("INSERT INTO reprice_lines SELECT code, rowid, price "
+                                 "FROM orderline WHERE orderid IN "
+                                 "(SELECT orderid FROM orderhead WHERE status IN (?1, ?2))"),
+                  OpenStatusA, OpenStatusB);
+    // Lines whose item's price differs at two decimals; lines without an item keep theirs.
+    vendconn.execScript(
+        QStringLiteral("INSERT INTO reprice_prices SELECT t.line, i.price "
+                       "FROM reprice_lines t JOIN items i ON i.code = t.code "
+                       "WHERE %1 <> %2")
+            .arg(pennies(QStringLiteral("i.price")), pennies(QStringLiteral("t.price"))));
+    vendconn.execScript(QStringLiteral(
+        "UPDATE orderline SET (price, lineval) = (SELECT p.price, p.price * orderline.qty "
+        "FROM reprice_prices p WHERE p.line = orderline.rowid) "
+        "WHERE rowid IN (SELECT line FROM reprice_prices)"));
 
     const QString newTotal =
         pennies(QStringLiteral("(SELECT COALESCE(SUM(l.lineval), 0) FROM orderline l "
@@ -44,6 +89,7 @@ int RepriceOpenOrders(Database& vendconn) {
                       .arg(newTotal),
                   OpenStatusA, OpenStatusB);
     const int changed = vendconn.changes();
+    vendconn.execScript(QStringLiteral("DROP TABLE reprice_lines; DROP TABLE reprice_prices;"));
 
     if (tx)
         tx->commit();

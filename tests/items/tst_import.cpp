@@ -226,12 +226,18 @@ private slots:
         ImportFixture f;
         addItem(f.db(), "KEEP", "7.00", "Untouched");
         addItem(f.db(), "OVER", "1.00", "Before");
+        addItem(f.db(), "SAME", "2.00", "Same");
+        addItem(f.db(), "TERMS", "2.00", "Terms");
         f.import(writeFile(f.prog, "over,After,6,12,3.10,01/01/2030\r\n"
                                    "NEW1,New one,1,1,0.99,01/01/2030\r\n"
-                                   "NEW1,New two,2,2,1.99,02/01/2030\r\n"));
-        QCOMPARE(f.catalogue(), (QStringList{"KEEP|Untouched|1|1|7.00|2099-12-31",
-                                             "NEW1|New two|2|2|1.99|2030-01-02",
-                                             "OVER|After|6|12|3.10|2030-01-01"}));
+                                   "SAME,Same,1,1,2.00,31/12/2099\r\n"
+                                   "TERMS,Terms,1,1,2.50,31/12/2099\r\n"
+                                   "NEW1,New two,2,2,1.99,02/01/2030\r\n"
+                                   "TERMS,Terms,3,4,2.75,30/12/2099\r\n"));
+        QCOMPARE(f.catalogue(),
+                 (QStringList{"KEEP|Untouched|1|1|7.00|2099-12-31",
+                              "NEW1|New two|2|2|1.99|2030-01-02", "OVER|After|6|12|3.10|2030-01-01",
+                              "SAME|Same|1|1|2.00|2099-12-31", "TERMS|Terms|3|4|2.75|2099-12-30"}));
     }
 
     void completedWindowAndExit() {

@@ -51,6 +51,29 @@ private slots:
         QCOMPARE(RepriceOpenOrders(db), 0);
     }
 
+    void joinsACallersTransaction() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.addVendor("ABC", "Acme Supplies");
+        Database& db = prog.session().vendconn;
+        addItem(db, "A1", "3.00");
+        addOrder(db, "ABC1000000", "L", "2.00");
+        addLine(db, "ABC1000000", 1, "A1", 1, "2.00");
+        {
+            Transaction tx(db);
+            QCOMPARE(RepriceOpenOrders(db), 1);
+            // Undone with the caller's work.
+        }
+        QCOMPARE(orderTotal(db, "ABC1000000"), m("2.00"));
+        {
+            Transaction tx(db);
+            QCOMPARE(RepriceOpenOrders(db), 1);
+            tx.commit();
+        }
+        QCOMPARE(orderTotal(db, "ABC1000000"), m("3.00"));
+        QCOMPARE(RepriceOpenOrders(db), 0);
+    }
+
     void comparesAtTwoDecimals_data() {
         QTest::addColumn<QString>("itemPrice");
         QTest::addColumn<QString>("linePrice");
