@@ -12,15 +12,22 @@ constexpr int ImportCheckpointPages = 16384;
 } // namespace
 
 LargePageCache::LargePageCache(Database& db) : db_(db) {
-    const qint64 current = db_.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
-    // A negative size is in KiB, a positive one in pages; an outer guard may already be active.
-    if (current < 0 && -current >= ImportCacheKiB)
-        return;
-    oldCacheSize_ = current;
-    oldCheckpoint_ = db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLongLong();
-    db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2")
-                       .arg(ImportCacheKiB)
-                       .arg(ImportCheckpointPages));
+    try {
+        const qint64 current = db_.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        // A negative size is in KiB, a positive one in pages; an outer guard may already be
+        // active.
+        if (current < 0 && -current >= ImportCacheKiB)
+            return;
+        const qint64 checkpoint =
+            db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLongLong();
+        db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2")
+                           .arg(ImportCacheKiB)
+                           .arg(ImportCheckpointPages));
+        oldCacheSize_ = current;
+        oldCheckpoint_ = checkpoint;
+    } catch (const DataError&) {
+        // Only slower without it; the import itself reports what the database refuses.
+    }
 }
 
 LargePageCache::~LargePageCache() {

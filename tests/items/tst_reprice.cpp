@@ -11,6 +11,16 @@ namespace {
 Money m(const char* text) {
     return *Money::parse(QString::fromLatin1(text));
 }
+
+// A selected vendor whose file the test fills itself.
+struct VendorFile {
+    TempProgram prog;
+    VendorFile() {
+        prog.openSystem();
+        prog.addVendor("ABC", "Acme Supplies");
+    }
+    Database& db() { return prog.session().vendconn; }
+};
 } // namespace
 
 class RepriceTest : public QObject {
@@ -18,10 +28,8 @@ class RepriceTest : public QObject {
 
 private slots:
     void repricesOnlyOpenOrders() {
-        TempProgram prog;
-        prog.openSystem();
-        prog.addVendor("ABC", "Acme Supplies");
-        Database& db = prog.session().vendconn;
+        VendorFile vendor;
+        Database& db = vendor.db();
         addItem(db, "A1", "3.00");
         addItem(db, "B2", "1.25");
         // L and E orders are still being built; every other status is left as it was.
@@ -52,10 +60,8 @@ private slots:
     }
 
     void joinsACallersTransaction() {
-        TempProgram prog;
-        prog.openSystem();
-        prog.addVendor("ABC", "Acme Supplies");
-        Database& db = prog.session().vendconn;
+        VendorFile vendor;
+        Database& db = vendor.db();
         addItem(db, "A1", "3.00");
         addOrder(db, "ABC1000000", "L", "2.00");
         addLine(db, "ABC1000000", 1, "A1", 1, "2.00");
@@ -111,10 +117,8 @@ private slots:
         QFETCH(QString, newLinePrice);
         QFETCH(QString, newTotal);
         QFETCH(int, changed);
-        TempProgram prog;
-        prog.openSystem();
-        prog.addVendor("ABC", "Acme Supplies");
-        Database& db = prog.session().vendconn;
+        VendorFile vendor;
+        Database& db = vendor.db();
         addItem(db, "A1", itemPrice);
         addOrder(db, "ABC1000000", "L", storedTotal);
         addLine(db, "ABC1000000", 1, "A1", qty, linePrice);
@@ -134,10 +138,8 @@ private slots:
     void tellsHowManyChanged() {
         QFETCH(int, orders);
         QFETCH(QStringList, messages);
-        TempProgram prog;
-        prog.openSystem();
-        prog.addVendor("ABC", "Acme Supplies");
-        Database& db = prog.session().vendconn;
+        VendorFile vendor;
+        Database& db = vendor.db();
         addItem(db, "A1", "2.00");
         for (int i = 0; i < 4; ++i) {
             const QString id = "ABC100000" + QString::number(i);
@@ -147,13 +149,22 @@ private slots:
                 db.exec("UPDATE orderhead SET totalval = ? WHERE orderid = ?", m("2.00"), id);
         }
 
-        UpdateOpenOrders(prog.session());
+        UpdateOpenOrders(vendor.prog.session());
 
-        QCOMPARE(prog.messages().texts(), messages);
-        for (const auto& shown : prog.messages().shown()) {
+        QCOMPARE(vendor.prog.messages().texts(), messages);
+        for (const auto& shown : vendor.prog.messages().shown()) {
             QCOMPARE(shown.title, QString("Orders update"));
             QCOMPARE(shown.icon, MsgIcon::Information);
         }
+    }
+
+    void databaseFailureIsReportedNotThrown() {
+        VendorFile vendor;
+        vendor.db().close();
+        UpdateOpenOrders(vendor.prog.session());
+        QCOMPARE(vendor.prog.messages().texts(),
+                 QStringList{"The order values could not be updated: The database is not open"});
+        QCOMPARE(vendor.prog.messages().shown().first().icon, MsgIcon::Critical);
     }
 };
 
