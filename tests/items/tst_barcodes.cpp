@@ -186,8 +186,10 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(w->box(i)->palette().color(QPalette::Base).name(), QString("#ffff00"));
         QCOMPARE(prog.session().openwindows, qint16(1));
+        QCOMPARE(menuMask(prog.session()), QString("010000000000011000"));
         click(w, W::Exit);
         QCOMPARE(prog.session().openwindows, qint16(0));
+        QCOMPARE(menuMask(prog.session()), QString("111111111110011001"));
     }
 
     void addValidation_data() {

@@ -20,13 +20,6 @@ using W = frmaddedititem;
 // Today is 15 June 2026 in every TempProgram.
 const QStringList goodItem = {"ab1", "Hex bolt M6", "10", "20", "12.50", "15/06/2026"};
 
-QString menuMask(Session& s) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
-    return mask;
-}
-
 QString buttonMask(W* w) {
     QString mask;
     for (int i = 0; i < 10; ++i)

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,14 @@ inline QStringList shown(TempProgram& prog) {
     for (const MessageRecorder::Shown& s : prog.messages().shown())
         out << s.title + "|" + s.text;
     return out;
+}
+
+// The 18 menu entries that masks drive, "1" for each enabled one.
+inline QString menuMask(Session& s) {
+    QString mask;
+    for (int pos = 1; pos <= 18; ++pos)
+        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
+    return mask;
 }
 
 template <class Window> Window* activated(Window* w) {
