@@ -268,6 +268,20 @@ private slots:
         QVERIFY(f.prog.messages().texts().isEmpty());
     }
 
+    void windowCannotCloseWhileImporting() {
+        TempProgram prog;
+        auto* w = new frmupload(prog.session());
+        w->show();
+        w->setBusy(true);
+        QVERIFY(!w->findChild<QPushButton*>("cmdexit")->isEnabled());
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(prog.session().openwindows, qint16(1));
+        w->setBusy(false);
+        QVERIFY(w->close());
+        QCOMPARE(prog.session().openwindows, qint16(0));
+    }
+
     void noFileChosenChangesOnlyTheMenus() {
         ImportFixture f;
         Session& s = f.prog.session();
