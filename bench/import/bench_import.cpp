@@ -258,12 +258,20 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         cli.start(client, {QDir(dir + "/client").filePath(vendorFile)});
+        if (!cli.waitForStarted(-1)) {
+            std::fprintf(stderr, "cannot run %s: %s\n", qPrintable(client),
+                         qPrintable(cli.errorString()));
+            return 1;
+        }
         cli.write(clientScript(listPath).toUtf8());
         cli.closeWriteChannel();
         cli.waitForFinished(-1);
         const double clientSec = timer.nsecsElapsed() / 1e9;
-        if (cli.exitCode() != 0) {
-            std::fprintf(stderr, "client failed: %s\n", cli.readAllStandardError().data());
+        // The client goes on after a failed command, so its complaints count as failure.
+        const QByteArray complaints = cli.readAllStandardError();
+        if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0 ||
+            !complaints.isEmpty()) {
+            std::fprintf(stderr, "client failed: %s\n", complaints.constData());
             return 1;
         }
 
