@@ -1,0 +1,98 @@
+#include "fixture.h"
+#include "startup.h"
+#include "testrunner.h"
+
+#include <QAction>
+#include <QtTest>
+
+namespace {
+QString menuMask(Session& s) {
+    QString mask;
+    for (int pos = 1; pos <= 18; ++pos)
+        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
+    return mask;
+}
+
+QList<WorkingWindow*> openWindows(Session& s) {
+    QList<WorkingWindow*> out;
+    for (WorkingWindow* w : s.mainWindow().findChildren<WorkingWindow*>())
+        if (w->isVisible())
+            out << w;
+    return out;
+}
+} // namespace
+
+// Each menu entry opens its own window, which takes the working-window menus and gives back the
+// menus of the state it was opened from when it closes.
+class MenusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entriesOpenTheirWindows_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("vendorSelected");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("openMask");
+        QTest::newRow("system defaults") << "mnusysdefault" << false << "frmsysdefaults"
+                                         << "010000000000000000";
+        QTest::newRow("vendors") << "mnuedvend" << false << "frmaddeditvnd"
+                                 << "010000000000000000";
+        QTest::newRow("deactivate") << "mnudevend" << false << "frmdeactvend"
+                                    << "010000000000000000";
+        QTest::newRow("switch vendor") << "mnuswven" << false << "frmswvend"
+                                       << "010000000000000000";
+        QTest::newRow("items") << "mnueditms" << true << "frmaddedititem"
+                               << "010000000000011000";
+        QTest::newRow("barcode rules") << "mnubarcodes" << true << "frmbarcodes"
+                                       << "010000000000011000";
+    }
+    void entriesOpenTheirWindows() {
+        QFETCH(QString, entry);
+        QFETCH(bool, vendorSelected);
+        QFETCH(QString, window);
+        QFETCH(QString, openMask);
+        TempProgram prog;
+        prog.openSystem();
+        prog.storeOrganisation();
+        Session& s = prog.session();
+        prog.addVendor("ABC", "Abc Supplies", vendorSelected);
+        if (!vendorSelected)
+            prog.addVendor("DEF", "Def Trading", false);
+        InstallMenus(s);
+        const QString stateMask = vendorSelected ? s.vendmask : s.novendmask;
+        ApplyMenuMask(s, stateMask);
+        QVERIFY(s.mainWindow().entry(entry)->isEnabled());
+
+        s.mainWindow().entry(entry)->trigger();
+        const QList<WorkingWindow*> open = openWindows(s);
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first()->objectName(), window);
+        QCOMPARE(menuMask(s), openMask);
+        QCOMPARE(s.openwindows, qint16(1));
+
+        open.first()->close();
+        QCOMPARE(s.openwindows, qint16(0));
+        QCOMPARE(menuMask(s), stateMask.left(18));
+    }
+
+    void importWithNoFileChosenOnlyRestoresTheMenus() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.storeOrganisation();
+        Session& s = prog.session();
+        prog.addVendor("ABC", "Abc Supplies");
+        InstallMenus(s);
+        ApplyMenuMask(s, s.vendmask);
+        prog.messages().nextOpenFile(QString());
+        s.mainWindow().entry("mnuimpitms")->trigger();
+        QCOMPARE(prog.messages().lastDialogFilters,
+                 QStringList({"Comma Seperated Variable (*.csv)", "Text File(*.txt)"}));
+        QVERIFY(openWindows(s).isEmpty());
+        QVERIFY(prog.messages().shown().isEmpty());
+        QCOMPARE(menuMask(s), s.vendmask.left(18));
+        QCOMPARE(s.openwindows, qint16(0));
+    }
+};
+
+QUORVEX_TEST(MenusTest)
+#include "tst_menus.moc"
