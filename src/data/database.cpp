@@ -165,6 +165,14 @@ QString Database::cipherVersion() {
 }
 
 void Database::open(const QString& path, const QString& password, Mode mode) {
+    openWith(path, password, mode == Mode::Create ? Access::Create : Access::ReadWrite);
+}
+
+void Database::openReadOnly(const QString& path, const QString& password) {
+    openWith(path, password, Access::ReadOnly);
+}
+
+void Database::openWith(const QString& path, const QString& password, Access access) {
     close();
     static const QString version = cipherVersion();
     if (version.isEmpty())
@@ -172,11 +180,13 @@ void Database::open(const QString& path, const QString& password, Mode mode) {
             QStringLiteral("The database library has no encryption; refusing to open %1")
                 .arg(path));
 
-    if (mode == Mode::OpenExisting && !QFileInfo(path).isFile())
+    if (access != Access::Create && !QFileInfo(path).isFile())
         throw DataError(QStringLiteral("The database file %1 does not exist").arg(path));
 
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                      : access == Access::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                 : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (rc != SQLITE_OK)
@@ -204,8 +214,14 @@ void Database::open(const QString& path, const QString& password, Mode mode) {
         throw DataError(
             QStringLiteral("%1 cannot be read: the password is wrong or it is not a database")
                 .arg(path));
-    run("PRAGMA journal_mode = WAL");
-    run("PRAGMA synchronous = NORMAL");
+    if (access == Access::ReadOnly) {
+        // The handle already refuses writes to the file; query_only also refuses them in temporary
+        // tables, so whatever a reader runs through it changes nothing at all.
+        run("PRAGMA query_only = 1");
+    } else {
+        run("PRAGMA journal_mode = WAL");
+        run("PRAGMA synchronous = NORMAL");
+    }
     sqlite3_busy_timeout(db.get(), 2000);
     db_ = std::move(db);
     path_ = path;

@@ -84,6 +84,9 @@ public:
     // password, a file that is not a database, or a missing file in OpenExisting mode raise a
     // DataError and leave this object closed.
     void open(const QString& path, const QString& password, Mode mode = Mode::OpenExisting);
+    // Opens an existing file for reading only, keyed like open(): every write through it fails
+    // and the file is never changed, not even by the journal settings open() makes.
+    void openReadOnly(const QString& path, const QString& password);
     void close();
     bool isOpen() const { return bool(db_); }
     const QString& path() const { return path_; }
@@ -120,6 +123,9 @@ public:
     static QString cipherVersion();
 
 private:
+    enum class Access { ReadWrite, Create, ReadOnly };
+    void openWith(const QString& path, const QString& password, Access access);
+
     struct Closer {
         void operator()(sqlite3* db) const;
     };
