@@ -77,7 +77,7 @@ frmaddedititem::frmaddedititem(Session& session)
     // Tab follows creation order: the boxes, then the buttons.
     ApplyMenuMask(session, session.vendwinmask);
     adjustSize();
-    CentreForm(&session.mainWindow(), this);
+    CentreForm(MainWindowWidget(session), this);
 
     records_.open(session.vendconn, itemstore::BrowseKeysSql);
     BindFields();

@@ -81,7 +81,7 @@ frmbarcodes::frmbarcodes(Session& session)
     ApplyMenuMask(session, session.vendwinmask);
     SetupGrid();
     adjustSize();
-    CentreForm(&session.mainWindow(), this);
+    CentreForm(MainWindowWidget(session), this);
     rowcount_ = 2;
     FillGrid();
     for (QLineEdit* box : boxes_)

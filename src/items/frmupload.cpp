@@ -126,7 +126,7 @@ void ImportItems(Session& session) {
     window->setBusy(true);
     window->setLineCount(0, survey.lines);
     window->setInfo(QStringLiteral("Uploading items"));
-    CentreForm(&session.mainWindow(), window);
+    CentreForm(MainWindowWidget(session), window);
     window->show();
 
     // The pages the import brings into memory serve the repricing after it too.

@@ -79,7 +79,7 @@ frmsysdefaults::frmsysdefaults(Session& session)
 
     ApplyMenuMask(session, session.dbcreated ? AboutOnlyMask : session.maintmask);
     adjustSize();
-    CentreForm(&session.mainWindow(), this);
+    CentreForm(MainWindowWidget(session), this);
     ShowDetails();
 }
 

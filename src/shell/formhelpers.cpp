@@ -1,6 +1,6 @@
 #include "formhelpers.h"
 
-#include "frmMain.h"
+#include "mainframe.h"
 #include "messages.h"
 #include "session.h"
 
@@ -15,13 +15,15 @@
 void ApplyMenuMask(Session& session, const QString& mask) {
     if (mask.size() != 20)
         showMessage(QStringLiteral("The menu option is the wrong length"));
-    frmMain& main = session.mainWindow();
+    MainFrame* main = session.mainFrame();
+    if (!main)
+        return;
     for (int pos = 1; pos <= std::min<qsizetype>(20, mask.size()); ++pos) {
         const QChar c = mask[pos - 1];
         if (c == '0')
-            main.setEntryEnabled(pos, false);
+            main->setEntryEnabled(pos, false);
         else if (c == '1')
-            main.setEntryEnabled(pos, true);
+            main->setEntryEnabled(pos, true);
     }
 }
 
@@ -33,7 +35,8 @@ void ApplyButtonMask(const QList<QAbstractButton*>& buttons, const QString& raw)
 }
 
 void SetStatusText(Session& session, const QString& text) {
-    session.mainWindow().setPanelText(text.isEmpty() ? QStringLiteral("No Vendor Selected") : text);
+    if (MainFrame* main = session.mainFrame())
+        main->setPanelText(text.isEmpty() ? QStringLiteral("No Vendor Selected") : text);
 }
 
 void CentreForm(QWidget* parent, QWidget* child) {
@@ -52,15 +55,29 @@ void CentreForm(QWidget* parent, QWidget* child) {
 }
 
 void UnloadAllForms(Session& session) {
-    if (frmMain* main = session.existingMainWindow())
+    QWidget* mainWidget = nullptr;
+    if (MainFrame* main = session.mainFrame()) {
         main->beginUnload();
+        mainWidget = main->frameWidget();
+    }
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
-        if (w->isWindow() && w != session.existingMainWindow())
+        if (w->isWindow() && w != mainWidget)
             w->close();
     }
-    if (frmMain* main = session.existingMainWindow())
-        main->close();
+    // Closing a window may have ended the main window's life too.
+    if (MainFrame* main = session.mainFrame())
+        main->frameWidget()->close();
+}
+
+QWidget* MainWindowWidget(Session& session) {
+    MainFrame* main = session.mainFrame();
+    return main ? main->frameWidget() : nullptr;
+}
+
+bool IsUnloading(const Session& session) {
+    const MainFrame* main = session.mainFrame();
+    return main && main->isUnloading();
 }
 
 bool IsValidCode(const QString& text, bool allowBlank) {

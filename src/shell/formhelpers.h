@@ -8,7 +8,8 @@ class QWidget;
 class Session;
 
 // Applies a 20-character mask to the main window's menu entries ("1" enables, "0" disables);
-// a mask of another length is reported and what is there is still applied.
+// a mask of another length is reported and what is there is still applied. Without a main window
+// there are no entries to change.
 void ApplyMenuMask(Session& session, const QString& mask);
 
 // One character per button, in index order; blanks around the mask are ignored.
@@ -22,6 +23,11 @@ void CentreForm(QWidget* parent, QWidget* child);
 
 // Closes every window, which ends the program once none is left.
 void UnloadAllForms(Session& session);
+
+// The main window as a widget, for parenting and placing; nullptr when there is none.
+QWidget* MainWindowWidget(Session& session);
+// True once the program has begun to end, when no close may be refused.
+bool IsUnloading(const Session& session);
 
 bool IsValidCode(const QString& text, bool allowBlank);
 QString ToUpper(const QString& text);

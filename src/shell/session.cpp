@@ -1,11 +1,10 @@
 #include "session.h"
 
-#include "frmMain.h"
+#include "mainframe.h"
 
 Session::Session(const QString& dir) : programDir(dir) {}
 
 Session::~Session() {
-    // The main window must not outlive the state it points into.
     delete main_;
 }
 
@@ -16,8 +15,7 @@ void Session::setMasks() {
     vendwinmask = QStringLiteral("01000000000001100000");
 }
 
-frmMain& Session::mainWindow() {
-    if (!main_)
-        new frmMain(*this);
-    return *main_;
+void Session::detachMainFrame(const MainFrame* frame) {
+    if (main_ == frame)
+        main_ = nullptr;
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-class frmMain;
+class MainFrame;
 
 // The program's shared state, one per run, handed by reference to every window.
 class Session {
@@ -51,11 +51,13 @@ public:
 
     void setMasks();
 
-    // The main window, created when it does not exist yet.
-    frmMain& mainWindow();
-    frmMain* existingMainWindow() const { return main_; }
+    // The program's main window, when it has one. It attaches itself when made and detaches when
+    // it goes; the Session deletes one still attached when it ends, so the window never outlives
+    // the state it points into.
+    MainFrame* mainFrame() const { return main_; }
+    void attachMainFrame(MainFrame* frame) { main_ = frame; }
+    void detachMainFrame(const MainFrame* frame);
 
 private:
-    friend class frmMain;
-    frmMain* main_ = nullptr;
+    MainFrame* main_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "workingwindow.h"
 
 #include "formhelpers.h"
-#include "frmMain.h"
 #include "session.h"
 
 #include <QBoxLayout>
@@ -11,7 +10,7 @@
 #include <QPushButton>
 
 WorkingWindow::WorkingWindow(Session& session, const QString& name, const QString& caption)
-    : QWidget(session.mainWindow().workspace(), Qt::Window), session_(session) {
+    : QWidget(MainWindowWidget(session), Qt::Window), session_(session) {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -136,7 +136,7 @@ frmaddeditvnd::frmaddeditvnd(Session& session)
 
     ApplyMenuMask(session, session.maintmask);
     adjustSize();
-    CentreForm(&session.mainWindow(), this);
+    CentreForm(MainWindowWidget(session), this);
 
     vendors_.open(session.sysconn, QString::fromLatin1(vendorstore::ActiveKeysSql));
     lockTop(true);
@@ -576,8 +576,7 @@ void frmaddeditvnd::enterPressed(int index) {
 void frmaddeditvnd::closeEvent(QCloseEvent* event) {
     // Once the vendor exists, its details must be saved before the window goes, as the disabled
     // Cancel and Exit say; only the program's own end is let through.
-    const frmMain* main = session().existingMainWindow();
-    if (adding_ && editing_ && !(main && main->isUnloading())) {
+    if (adding_ && editing_ && !IsUnloading(session())) {
         showMessage(QStringLiteral("Please enter the vendor's details and save them before "
                                    "closing this window"),
                     windowTitle(), MsgIcon::Exclamation);

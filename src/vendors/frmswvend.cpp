@@ -37,7 +37,8 @@ QString frmswvend::noVendorsText() const {
 void frmswvend::onSelect() {
     Session& s = session();
     if (list()->currentIndex() >= 0) {
-        s.mainWindow().dropLiveOrderRequest();
+        if (MainFrame* main = s.mainFrame())
+            main->dropLiveOrderRequest();
         if (!chosenCode().isEmpty()) {
             const auto outcome = vendorselect::SelectVendor(s, chosenCode(), chosenName());
             liveOrder_ = outcome == vendorselect::Outcome::SelectedWithLiveOrder;
@@ -49,8 +50,8 @@ void frmswvend::onSelect() {
     const bool recover = liveOrder_;
     close();
     // The order window takes over once this one is gone.
-    if (recover)
-        s.mainWindow().requestLiveOrder();
+    if (MainFrame* main = s.mainFrame(); main && recover)
+        main->requestLiveOrder();
 }
 
 void frmswvend::leave() {

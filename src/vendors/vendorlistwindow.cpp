@@ -33,7 +33,7 @@ void VendorListWindow::finishLayout(const QStringList& buttonCaptions) {
     layout_->addLayout(row);
     ApplyMenuMask(session(), session().maintmask);
     adjustSize();
-    CentreForm(&session().mainWindow(), this);
+    CentreForm(MainWindowWidget(session()), this);
 }
 
 QPushButton* VendorListWindow::button(int index) const {

@@ -34,7 +34,7 @@ QString writeFile(TempProgram& prog, const QByteArray& bytes, const QString& nam
 QString menuMask(Session& s) {
     QString mask;
     for (int pos = 1; pos <= 18; ++pos)
-        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
+        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
     return mask + "00";
 }
 
@@ -58,14 +58,14 @@ struct ImportFixture {
         prog.storeOrganisation();
         prog.addVendor("ABC", "Acme Supplies");
         Session& s = prog.session();
-        s.mainWindow().setHandler("mnuimpitms", [&s] { ImportItems(s); });
+        mainWindow(s).setHandler("mnuimpitms", [&s] { ImportItems(s); });
         ApplyMenuMask(s, s.vendmask);
     }
     Database& db() { return prog.session().vendconn; }
     // Chooses the file in the picker and runs the menu entry.
     void import(const QString& path) {
         prog.messages().nextOpenFile(path);
-        prog.session().mainWindow().entry("mnuimpitms")->trigger();
+        mainWindow(prog.session()).entry("mnuimpitms")->trigger();
     }
     int itemCount() { return db().scalar("SELECT count(*) FROM items").toInt(); }
     QStringList catalogue() {

@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(buttonMask(w), QString("1001111111"));
         QCOMPARE(prog.session().findResult, QString());
         QCOMPARE(menuMask(prog.session()), QString("010000000000000000"));
-        QCOMPARE(prog.session().mainWindow().panelText(), QString("Acme Supplies"));
+        QCOMPARE(mainWindow(prog.session()).panelText(), QString("Acme Supplies"));
         QCOMPARE(shown(prog), QStringList());
 
         // Cancelled: nowhere to go, nothing to say.

@@ -9,13 +9,13 @@ namespace {
 QString menuMask(Session& s) {
     QString mask;
     for (int pos = 1; pos <= 18; ++pos)
-        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
+        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
     return mask;
 }
 
 QList<WorkingWindow*> openWindows(Session& s) {
     QList<WorkingWindow*> out;
-    for (WorkingWindow* w : s.mainWindow().findChildren<WorkingWindow*>())
+    for (WorkingWindow* w : mainWindow(s).findChildren<WorkingWindow*>())
         if (w->isVisible())
             out << w;
     return out;
@@ -61,9 +61,9 @@ private slots:
         InstallMenus(s);
         const QString stateMask = vendorSelected ? s.vendmask : s.novendmask;
         ApplyMenuMask(s, stateMask);
-        QVERIFY(s.mainWindow().entry(entry)->isEnabled());
+        QVERIFY(mainWindow(s).entry(entry)->isEnabled());
 
-        s.mainWindow().entry(entry)->trigger();
+        mainWindow(s).entry(entry)->trigger();
         const QList<WorkingWindow*> open = openWindows(s);
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first()->objectName(), window);
@@ -84,7 +84,7 @@ private slots:
         InstallMenus(s);
         ApplyMenuMask(s, s.vendmask);
         prog.messages().nextOpenFile(QString());
-        s.mainWindow().entry("mnuimpitms")->trigger();
+        mainWindow(s).entry("mnuimpitms")->trigger();
         QCOMPARE(prog.messages().lastDialogFilters,
                  QStringList({"Comma Seperated Variable (*.csv)", "Text File(*.txt)"}));
         QVERIFY(openWindows(s).isEmpty());

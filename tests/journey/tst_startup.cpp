@@ -18,7 +18,7 @@ void writeLock(const QString& path, const QByteArray& pid) {
 QString menuMask(Session& s) {
     QString mask;
     for (int pos = 1; pos <= 18; ++pos)
-        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
+        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
     return mask;
 }
 } // namespace
@@ -69,20 +69,20 @@ private slots:
         QCOMPARE(QFile::exists(prog.path("quorvex.mdb")), database || started);
         if (!started) {
             QVERIFY(!s.sysconn.isOpen());
-            QVERIFY(!s.existingMainWindow() || !s.existingMainWindow()->isVisible());
+            QVERIFY(!existingMainWindow(s) || !existingMainWindow(s)->isVisible());
             // Someone else's lock is left alone.
             QVERIFY(QFile::exists(prog.path("quorvex.ldb")));
             return;
         }
         QVERIFY(s.sysconn.isOpen());
-        QVERIFY(s.mainWindow().isVisible());
+        QVERIFY(mainWindow(s).isVisible());
         QCOMPARE(LockFile::inspect(prog.path("quorvex.ldb")), LockFile::State::Live);
-        QTRY_VERIFY(s.existingMainWindow() && !s.dbcreated);
-        auto* details = s.mainWindow().findChild<frmsysdefaults*>();
+        QTRY_VERIFY(existingMainWindow(s) && !s.dbcreated);
+        auto* details = mainWindow(s).findChild<frmsysdefaults*>();
         if (!database) {
-            QVERIFY(s.mainWindow().windowState() & Qt::WindowMaximized);
-            QTRY_VERIFY(s.mainWindow().findChild<frmsysdefaults*>());
-            details = s.mainWindow().findChild<frmsysdefaults*>();
+            QVERIFY(mainWindow(s).windowState() & Qt::WindowMaximized);
+            QTRY_VERIFY(mainWindow(s).findChild<frmsysdefaults*>());
+            details = mainWindow(s).findChild<frmsysdefaults*>();
             QVERIFY(details->isVisible());
             QVERIFY(details->button(1)->isEnabled() && !details->button(0)->isEnabled() &&
                     !details->button(2)->isEnabled() && !details->button(3)->isEnabled());
@@ -90,14 +90,14 @@ private slots:
         } else {
             QTRY_COMPARE(menuMask(s), QString("111000000001100110"));
             QVERIFY(!details);
-            QVERIFY(!(s.mainWindow().windowState() & Qt::WindowMaximized));
+            QVERIFY(!(mainWindow(s).windowState() & Qt::WindowMaximized));
         }
-        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+        QCOMPARE(mainWindow(s).panelText(), QString("No Vendor Selected"));
 
         // Leaving through the menu gives the database back to the next start.
         if (details)
             details->close();
-        s.mainWindow().entry("mnuFileExit")->trigger();
+        mainWindow(s).entry("mnuFileExit")->trigger();
         QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
         QVERIFY(!s.sysconn.isOpen());
     }
@@ -126,19 +126,19 @@ private slots:
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
         QCOMPARE(prog.messages().shown().first().title, QString("Quorvex"));
         QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
-        QVERIFY(!prog.session().existingMainWindow() ||
-                !prog.session().existingMainWindow()->isVisible());
+        QVERIFY(!existingMainWindow(prog.session()) ||
+                !existingMainWindow(prog.session())->isVisible());
     }
 
     void closingTheDetailsWindowBringsTheNoVendorMenus() {
         TempProgram prog;
         Session& s = prog.session();
         QVERIFY(RunStartup(s));
-        QTRY_VERIFY(s.mainWindow().findChild<frmsysdefaults*>());
-        auto* details = s.mainWindow().findChild<frmsysdefaults*>();
+        QTRY_VERIFY(mainWindow(s).findChild<frmsysdefaults*>());
+        auto* details = mainWindow(s).findChild<frmsysdefaults*>();
         // The program cannot be left while the details window is open.
-        QVERIFY(!s.mainWindow().entry("mnuFileExit")->isEnabled());
-        QVERIFY(!s.mainWindow().close());
+        QVERIFY(!mainWindow(s).entry("mnuFileExit")->isEnabled());
+        QVERIFY(!mainWindow(s).close());
         QCOMPARE(prog.messages().texts(),
                  QStringList({"Please close any active windows before closing the software!"}));
         const QStringList values = {"Acme",    "",   "1 High St", "", "",       "Kent",
@@ -149,7 +149,7 @@ private slots:
         QTest::mouseClick(details->button(3), Qt::LeftButton);
         QCOMPARE(menuMask(s), QString("111000000001100110"));
         QVERIFY(HasOrganisation(s));
-        s.mainWindow().entry("mnuFileExit")->trigger();
+        mainWindow(s).entry("mnuFileExit")->trigger();
     }
 };
 

@@ -37,7 +37,7 @@ class MainWindowTest : public QObject {
 private slots:
     void menusInOrderWithCaptionsAndShortcuts() {
         TempProgram prog;
-        frmMain& main = prog.session().mainWindow();
+        frmMain& main = mainWindow(prog.session());
         QStringList menus;
         for (QAction* a : main.menuBar()->actions())
             menus << a->text();
@@ -68,28 +68,31 @@ private slots:
     void masksEnableTheirEntries() {
         QFETCH(QString, mask);
         TempProgram prog;
+        mainWindow(prog.session());
         ApplyMenuMask(prog.session(), "11111111111111111111");
         ApplyMenuMask(prog.session(), mask);
         // Positions 19 and 20 drive nothing.
-        QCOMPARE(enabledMask(prog.session().mainWindow()), mask.left(18));
+        QCOMPARE(enabledMask(mainWindow(prog.session())), mask.left(18));
         QVERIFY(prog.messages().shown().isEmpty());
     }
 
     void wrongLengthMaskIsReportedAndStillApplied() {
         TempProgram prog;
+        mainWindow(prog.session());
         ApplyMenuMask(prog.session(), "0101");
         QCOMPARE(prog.messages().texts(), QStringList({"The menu option is the wrong length"}));
         QCOMPARE(prog.messages().shown().first().title, QString("Quorvex"));
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::None);
-        QCOMPARE(enabledMask(prog.session().mainWindow()).left(4), QString("0101"));
+        QCOMPARE(enabledMask(mainWindow(prog.session())).left(4), QString("0101"));
     }
 
     void statusTextShowsNoVendorWhenEmpty() {
         TempProgram prog;
+        mainWindow(prog.session());
         SetStatusText(prog.session(), "Acme Supplies");
-        QCOMPARE(prog.session().mainWindow().panelText(), QString("Acme Supplies"));
+        QCOMPARE(mainWindow(prog.session()).panelText(), QString("Acme Supplies"));
         SetStatusText(prog.session(), QString());
-        QCOMPARE(prog.session().mainWindow().panelText(), QString("No Vendor Selected"));
+        QCOMPARE(mainWindow(prog.session()).panelText(), QString("No Vendor Selected"));
     }
 
     void placementDefaultsAndIsSavedInTwips() {
@@ -97,7 +100,7 @@ private slots:
         const double tpp = twipsPerPixel();
         {
             TempProgram prog;
-            frmMain& main = prog.session().mainWindow();
+            frmMain& main = mainWindow(prog.session());
             QCOMPARE(main.pos(), QPoint(int(1000 / tpp), int(1000 / tpp)));
             QCOMPARE(main.size(), QSize(int(6500 / tpp), int(6500 / tpp)));
             main.show();
@@ -110,8 +113,8 @@ private slots:
                  QList<int>({int(200 * tpp), int(150 * tpp), int(640 * tpp), int(480 * tpp)}));
         {
             TempProgram prog;
-            QCOMPARE(prog.session().mainWindow().pos(), QPoint(200, 150));
-            QCOMPARE(prog.session().mainWindow().size(), QSize(640, 480));
+            QCOMPARE(mainWindow(prog.session()).pos(), QPoint(200, 150));
+            QCOMPARE(mainWindow(prog.session()).size(), QSize(640, 480));
         }
     }
 
@@ -119,7 +122,7 @@ private slots:
         clearPlacement();
         {
             TempProgram prog;
-            frmMain& main = prog.session().mainWindow();
+            frmMain& main = mainWindow(prog.session());
             main.show();
             main.setWindowState(Qt::WindowMinimized);
             main.beginUnload();
@@ -129,14 +132,14 @@ private slots:
         QVERIFY(!settings.contains("Settings/MainLeft"));
         TempProgram prog;
         prog.session().dbcreated = true;
-        QVERIFY(prog.session().mainWindow().windowState() & Qt::WindowMaximized);
+        QVERIFY(mainWindow(prog.session()).windowState() & Qt::WindowMaximized);
     }
 
     void closeIsRefusedWhileWindowsAreOpen() {
         TempProgram prog;
         prog.openSystem();
         Session& s = prog.session();
-        frmMain& main = s.mainWindow();
+        frmMain& main = mainWindow(s);
         main.show();
         s.openwindows = 1;
         QVERIFY(!main.close());
@@ -158,7 +161,7 @@ private slots:
 
     void centreFormLeavesChildAloneOverMaximisedParent() {
         TempProgram prog;
-        frmMain& main = prog.session().mainWindow();
+        frmMain& main = mainWindow(prog.session());
         main.show();
         main.move(100, 100);
         main.resize(800, 600);
@@ -200,7 +203,7 @@ private slots:
 
     void aboutOpensTheAboutBoxOnTop() {
         TempProgram prog;
-        frmMain& main = prog.session().mainWindow();
+        frmMain& main = mainWindow(prog.session());
         main.show();
         main.entry("mnuabout")->trigger();
         auto* about = main.findChild<frmsplash*>();
@@ -218,8 +221,8 @@ private slots:
         prog.openSystem();
         prog.storeOrganisation();
         Session& s = prog.session();
-        s.mainWindow().entry("mnucompsys")->trigger();
-        s.mainWindow().entry("mnucompsys")->trigger();
+        mainWindow(s).entry("mnucompsys")->trigger();
+        mainWindow(s).entry("mnucompsys")->trigger();
         QCOMPARE(prog.messages().texts(),
                  QStringList({"Database maintenance completed sucessfully",
                               "Database maintenance completed sucessfully"}));
@@ -236,7 +239,7 @@ private slots:
         prog.addVendor("VEN", "Vendor Ltd");
         Session& s = prog.session();
         s.vendconn.exec("INSERT INTO items VALUES ('A1', 'Widget', 1, 2, 12500, '2030-01-01')");
-        s.mainWindow().entry("mnucompvend")->trigger();
+        mainWindow(s).entry("mnucompvend")->trigger();
         QCOMPARE(prog.messages().texts(),
                  QStringList({"Database maintenance completed sucessfully"}));
         QCOMPARE(s.vendorCode, QString("VEN"));
@@ -254,7 +257,7 @@ private slots:
         QFile marker(prog.path("Quorvexcomp.mdb/keep"));
         QVERIFY(marker.open(QIODevice::WriteOnly));
         marker.close();
-        s.mainWindow().entry("mnucompsys")->trigger();
+        mainWindow(s).entry("mnucompsys")->trigger();
         QCOMPARE(prog.messages().texts(), QStringList({"Database maintenance failed"}));
         QCOMPARE(prog.messages().shown().first().title, QString("Maintenance failed"));
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Exclamation);

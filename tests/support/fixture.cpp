@@ -17,7 +17,7 @@ TempProgram::~TempProgram() {
     // Close windows before the state they point into goes.
     // A popup (a drop-down list's, say) belongs to its widget and goes with it; deleting it
     // first would leave its owner pointing at nothing.
-    const QWidget* main = session_->existingMainWindow();
+    const QWidget* main = MainWindowWidget(*session_);
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != main && (!w->parentWidget() || w->parentWidget() == main))
@@ -35,6 +35,7 @@ void TempProgram::openSystem() {
     if (!QFile::exists(files::systemDbPath(dir())))
         files::CreateSystemDb(dir());
     files::openSystemDb(session_->sysconn, dir());
+    mainWindow(*session_);
 }
 
 void TempProgram::storeOrganisation() {

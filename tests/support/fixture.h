@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frmMain.h"
 #include "miscmod.h"
 #include "recorder.h"
 
@@ -18,7 +19,8 @@ public:
     Session& session() { return *session_; }
     MessageRecorder& messages() { return recorder_; }
 
-    // Creates and opens the system database, with the masks set, as a start-up would.
+    // Creates and opens the system database and makes the main window (not shown), with the masks
+    // set, as a start-up would.
     void openSystem();
     // Stores a complete organisation row.
     void storeOrganisation();

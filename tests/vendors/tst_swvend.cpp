@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(s.vendorName, QString("Beta - Trade Ltd"));
         QVERIFY(s.vendconn.isOpen());
         QCOMPARE(QFileInfo(s.vendconn.path()).fileName(), QString("BBBvendor.mdb"));
-        QCOMPARE(s.mainWindow().panelText(), QString("Beta - Trade Ltd"));
+        QCOMPARE(mainWindow(s).panelText(), QString("Beta - Trade Ltd"));
         QCOMPARE(driven(menuMask(s)), driven(s.vendmask));
         QCOMPARE(s.openwindows, qint16(0));
 
@@ -87,7 +87,7 @@ private slots:
         click(w->button(Select));
         QCOMPARE(s.vendorCode, QString("AAA"));
         QCOMPARE(QFileInfo(s.vendconn.path()).fileName(), QString("AAAvendor.mdb"));
-        QCOMPARE(s.mainWindow().panelText(), QString("Alpha Supplies"));
+        QCOMPARE(mainWindow(s).panelText(), QString("Alpha Supplies"));
     }
 
     void closingTheVendor() {
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(s.vendorName.isEmpty());
         QVERIFY(!s.vendconn.isOpen());
         QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
-        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+        QCOMPARE(mainWindow(s).panelText(), QString("No Vendor Selected"));
     }
 
     void choosingNothingOrExitChangesNothing_data() {
@@ -185,12 +185,12 @@ private slots:
         addLiveOrder(prog, "BBB");
         int recovered = 0;
         QString vendorAtRecovery;
-        s.mainWindow().setHandler("LIVEORDER", [&] {
+        mainWindow(s).setLiveOrderHandler([&] {
             ++recovered;
             vendorAtRecovery = s.vendorCode;
             // The order window comes up over the vendor menus, with the selection window gone.
             QCOMPARE(driven(menuMask(s)), driven(s.vendmask));
-            for (const frmswvend* w : s.mainWindow().findChildren<frmswvend*>())
+            for (const frmswvend* w : mainWindow(s).findChildren<frmswvend*>())
                 QVERIFY(!w->isVisible());
         });
         selectEntry(prog, "BBB - Beta - Trade Ltd");
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
         QCOMPARE(recovered, 1);
         QCOMPARE(vendorAtRecovery, QString("BBB"));
-        QVERIFY(!s.mainWindow().liveOrderPending());
+        QVERIFY(!mainWindow(s).liveOrderPending());
 
         // A vendor without a live order hands nothing over.
         prog.messages().clear();
@@ -216,11 +216,11 @@ private slots:
         Session& s = prog.session();
         addLiveOrder(prog, "AAA");
         selectEntry(prog, "AAA - Alpha Supplies");
-        QVERIFY(s.mainWindow().liveOrderPending());
+        QVERIFY(mainWindow(s).liveOrderPending());
         int recovered = 0;
-        s.mainWindow().setHandler("LIVEORDER", [&] { ++recovered; });
+        mainWindow(s).setLiveOrderHandler([&] { ++recovered; });
         QCOMPARE(recovered, 1);
-        QVERIFY(!s.mainWindow().liveOrderPending());
+        QVERIFY(!mainWindow(s).liveOrderPending());
     }
 
     void liveOrderRequestIsDroppedWithItsVendor() {
@@ -230,7 +230,7 @@ private slots:
         addLiveOrder(prog, "AAA");
         selectEntry(prog, "AAA - Alpha Supplies");
         selectEntry(prog, "BBB - Beta - Trade Ltd");
-        QVERIFY(!s.mainWindow().liveOrderPending());
+        QVERIFY(!mainWindow(s).liveOrderPending());
     }
 
     void unusableVendorIsNotSelected_data() {
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(s.vendorName.isEmpty());
         QVERIFY(!s.vendconn.isOpen());
         QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
-        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+        QCOMPARE(mainWindow(s).panelText(), QString("No Vendor Selected"));
         QCOMPARE(QFile::exists(path), damage != "missing");
     }
 
@@ -284,14 +284,14 @@ private slots:
         orderrows::addItem(db, "W1", "9.99", "Widget");
         db.close();
         selectEntry(prog, "BBB - Beta - Trade Ltd");
-        QVERIFY(s.mainWindow().entry("mnucompvend")->isEnabled());
-        s.mainWindow().entry("mnucompvend")->trigger();
-        s.mainWindow().entry("mnucompvend")->trigger();
+        QVERIFY(mainWindow(s).entry("mnucompvend")->isEnabled());
+        mainWindow(s).entry("mnucompvend")->trigger();
+        mainWindow(s).entry("mnucompvend")->trigger();
         QCOMPARE(prog.messages().texts(),
                  QStringList({"Database maintenance completed sucessfully",
                               "Database maintenance completed sucessfully"}));
         QCOMPARE(s.vendorCode, QString("BBB"));
-        QCOMPARE(s.mainWindow().panelText(), QString("Beta - Trade Ltd"));
+        QCOMPARE(mainWindow(s).panelText(), QString("Beta - Trade Ltd"));
         QVERIFY(s.vendconn.isOpen());
         QCOMPARE(QFileInfo(s.vendconn.path()).fileName(), QString("BBBvendor.mdb"));
         QCOMPARE(s.vendconn.scalar("SELECT descr FROM items WHERE code = 'W1'").toString(),
@@ -307,7 +307,7 @@ private slots:
         Session& s = prog.session();
         selectEntry(prog, "AAA - Alpha Supplies");
         QVERIFY(QFile::remove(prog.path("AAAvendor.mdb")));
-        s.mainWindow().entry("mnucompvend")->trigger();
+        mainWindow(s).entry("mnucompvend")->trigger();
         QCOMPARE(prog.messages().texts().first(), QString("Database maintenance failed"));
         QCOMPARE(prog.messages().texts().size(), 2);
         QVERIFY(prog.messages().texts().last().startsWith(
@@ -315,7 +315,7 @@ private slots:
                 .arg(QDir::toNativeSeparators(prog.path("AAAvendor.mdb")))));
         QVERIFY(s.vendorCode.isEmpty());
         QVERIFY(!s.vendconn.isOpen());
-        QCOMPARE(s.mainWindow().panelText(), QString("No Vendor Selected"));
+        QCOMPARE(mainWindow(s).panelText(), QString("No Vendor Selected"));
         QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
     }
 
@@ -337,8 +337,8 @@ private slots:
         Session& s = prog.session();
         InstallMenus(s);
         ApplyMenuMask(s, s.novendmask);
-        QVERIFY(s.mainWindow().entry(entry)->isEnabled());
-        s.mainWindow().entry(entry)->trigger();
+        QVERIFY(mainWindow(s).entry(entry)->isEnabled());
+        mainWindow(s).entry(entry)->trigger();
         QWidget* opened = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == window && w->isVisible())

@@ -15,7 +15,7 @@ namespace vendortest {
 inline QString menuMask(Session& s) {
     QString mask;
     for (int pos = 1; pos <= 18; ++pos)
-        mask += s.mainWindow().entry(pos)->isEnabled() ? '1' : '0';
+        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
     return mask;
 }
 

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "frmMain.h"
 #include "miscmod.h"
 
 #include <QDir>
@@ -86,7 +87,7 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
         if (OpenSystemDb(session)) {
             pauseFor(session.startupPauseMs);
             InstallMenus(session);
-            session.mainWindow().show();
+            mainWindow(session).show();
             shown = true;
         }
     }

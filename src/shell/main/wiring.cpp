@@ -1,3 +1,4 @@
+#include "frmMain.h"
 #include "frmaddedititem.h"
 #include "frmaddeditvnd.h"
 #include "frmbarcodes.h"
@@ -9,7 +10,7 @@
 #include "startup.h"
 
 void InstallMenus(Session& session) {
-    frmMain& main = session.mainWindow();
+    frmMain& main = mainWindow(session);
     main.setHandler("mnusysdefault", [&session] { ShowSysDefaults(session); });
     main.setHandler("mnuswven", [&session] { ShowSwitchVendor(session); });
     main.setHandler("mnuedvend", [&session] { ShowAddEditVendors(session); });

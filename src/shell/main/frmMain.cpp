@@ -3,6 +3,7 @@
 #include "connections.h"
 #include "formhelpers.h"
 #include "frmsplash.h"
+#include "maintenance.h"
 #include "messages.h"
 #include "session.h"
 
@@ -61,7 +62,7 @@ constexpr Placement placementKeys[] = {
 } // namespace
 
 frmMain::frmMain(Session& session) : session_(session) {
-    session_.main_ = this;
+    session_.attachMainFrame(this);
     setObjectName("frmMain");
     setWindowTitle(appTitle());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -78,8 +79,17 @@ frmMain::frmMain(Session& session) : session_(session) {
 }
 
 frmMain::~frmMain() {
-    if (session_.main_ == this)
-        session_.main_ = nullptr;
+    session_.detachMainFrame(this);
+}
+
+frmMain& mainWindow(Session& session) {
+    if (frmMain* main = existingMainWindow(session))
+        return *main;
+    return *new frmMain(session);
+}
+
+frmMain* existingMainWindow(const Session& session) {
+    return dynamic_cast<frmMain*>(session.mainFrame());
 }
 
 void frmMain::buildMenus() {
@@ -154,18 +164,25 @@ void frmMain::setEntryEnabled(int position, bool enabled) {
 
 void frmMain::setHandler(const QString& entryName, std::function<void()> handler) {
     handlers_.insert(entryName, std::move(handler));
-    if (liveOrderPending_ && entryName == QLatin1String("LIVEORDER"))
+}
+
+void frmMain::setLiveOrderHandler(std::function<void()> handler) {
+    liveOrderHandler_ = std::move(handler);
+    if (liveOrderPending_)
         requestLiveOrder();
 }
 
 void frmMain::requestLiveOrder() {
-    liveOrderPending_ = !handlers_.value(QStringLiteral("LIVEORDER"));
-    if (!liveOrderPending_)
-        runHandler(QStringLiteral("LIVEORDER"));
+    liveOrderPending_ = !liveOrderHandler_;
+    if (liveOrderPending_)
+        return;
+    // Copy: the handler may replace itself.
+    auto handler = liveOrderHandler_;
+    handler();
 }
 
-bool frmMain::runHandler(const QString& name) {
-    auto it = handlers_.find(name);
+bool frmMain::runHandler(const QString& entryName) {
+    auto it = handlers_.find(entryName);
     if (it == handlers_.end() || !*it)
         return false;
     // Copy: the handler may replace itself.

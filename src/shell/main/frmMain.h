@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainframe.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
@@ -11,32 +13,34 @@ class Session;
 
 // The program's one main window: the menus that reach every function, the three status panels,
 // and the remembered position and size.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainFrame {
     Q_OBJECT
 
 public:
+    // Attaches itself to the session, which deletes it should it still be there at the end.
     explicit frmMain(Session& session);
     ~frmMain() override;
 
     // Menu entry by mask position 1 to 18; nullptr for the reserved positions 19 and 20.
     QAction* entry(int position) const;
     QAction* entry(const QString& name) const;
-    void setEntryEnabled(int position, bool enabled);
+    void setEntryEnabled(int position, bool enabled) override;
 
     // What a menu entry does, for the entries whose windows live in other parts of the program.
     void setHandler(const QString& entryName, std::function<void()> handler);
-    // Runs a named handler if one is set; the order window registers "LIVEORDER" to recover
-    // an order left live when a vendor is selected.
-    bool runHandler(const QString& name);
+    // Runs the handler of a menu entry if one is set.
+    bool runHandler(const QString& entryName);
 
-    // A vendor was selected with an order still live: the "LIVEORDER" handler recovers it, at
+    // Recovers an order left live; the order window sets it.
+    void setLiveOrderHandler(std::function<void()> handler);
+    // A vendor was selected with an order still live: the live-order handler recovers it, at
     // once when one is set, otherwise as soon as one is set.
-    void requestLiveOrder();
+    void requestLiveOrder() override;
     bool liveOrderPending() const { return liveOrderPending_; }
     // The request belongs to the vendor it was made for; selecting another drops it.
-    void dropLiveOrderRequest() { liveOrderPending_ = false; }
+    void dropLiveOrderRequest() override { liveOrderPending_ = false; }
 
-    void setPanelText(const QString& text);
+    void setPanelText(const QString& text) override;
     QString panelText() const;
 
     // Reads the saved position and size, or maximises on the first start.
@@ -48,11 +52,10 @@ public:
     // Ends the program: closes the databases and every window.
     void exitProgram();
     // Marks closes from here on as the program's own, which are never refused.
-    void beginUnload() { unloading_ = true; }
-    bool isUnloading() const { return unloading_; }
+    void beginUnload() override { unloading_ = true; }
+    bool isUnloading() const override { return unloading_; }
 
-    // A parent for working windows so they stay above the main window.
-    QWidget* workspace() { return this; }
+    QWidget* frameWidget() override { return this; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +76,7 @@ private:
     QMap<QString, QAction*> entries_;
     QAction* byPosition_[21] = {};
     QMap<QString, std::function<void()>> handlers_;
+    std::function<void()> liveOrderHandler_;
     QLabel* panels_[3] = {};
     QTimer* clock_ = nullptr;
     bool activated_ = false;
@@ -80,3 +84,8 @@ private:
     bool placementSaved_ = false;
     bool liveOrderPending_ = false;
 };
+
+// The session's main window, made when it has none yet.
+frmMain& mainWindow(Session& session);
+// The session's main window if one has been made.
+frmMain* existingMainWindow(const Session& session);

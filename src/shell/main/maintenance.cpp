@@ -1,0 +1,57 @@
+#include "maintenance.h"
+
+#include "connections.h"
+#include "formhelpers.h"
+#include "messages.h"
+#include "session.h"
+#include "waitcursor.h"
+
+#include <QDir>
+
+bool CompactDb(Session& session, const QString& dbPath, const QString& password) {
+    CompactOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = compactDatabase(dbPath, password, files::scratchPath(session.programDir));
+    }
+    if (outcome.completed) {
+        showMessage(QStringLiteral("Database maintenance completed sucessfully"),
+                    QStringLiteral("Maintenance complete"), MsgIcon::Information);
+        return true;
+    }
+    qWarning("Compaction of %s failed: %s", qPrintable(QDir::toNativeSeparators(dbPath)),
+             qPrintable(outcome.detail));
+    showMessage(QStringLiteral("Database maintenance failed"), QStringLiteral("Maintenance failed"),
+                MsgIcon::Exclamation);
+    return false;
+}
+
+void CompactSystem(Session& session) {
+    session.sysconn.close();
+    CompactDb(session, files::systemDbPath(session.programDir),
+              QString::fromLatin1(files::SystemPassword));
+    OpenSystemDb(session);
+}
+
+void CompactVendor(Session& session) {
+    if (session.vendorCode.isEmpty())
+        return;
+    const QString fileName = files::vendorFileName(session.vendorCode);
+    session.vendconn.close();
+    CompactDb(session, files::vendorDbPath(session.programDir, fileName),
+              QString::fromLatin1(files::VendorPassword));
+    try {
+        OpenVendorDb(session, fileName);
+    } catch (const DataError& e) {
+        showMessage(
+            QStringLiteral("The vendor database %1 could not be opened again: %2")
+                .arg(QDir::toNativeSeparators(files::vendorDbPath(session.programDir, fileName)),
+                     e.text()),
+            appTitle(), MsgIcon::Critical);
+        // Without its connection the vendor cannot stay selected.
+        session.vendorCode.clear();
+        session.vendorName.clear();
+        SetStatusText(session, QString());
+        ApplyMenuMask(session, session.novendmask);
+    }
+}
