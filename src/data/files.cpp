@@ -56,12 +56,22 @@ void CreateVendorDb(const QString& dir, const QString& code) {
                DbKind::Vendor);
 }
 
+namespace {
+// A commit waits until the log is on the disk, so a line or status the user has seen survives a
+// power cut as well as a crash. The item import lowers this while it runs.
+void commitDurably(Database& db) {
+    db.execScript(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+} // namespace
+
 void openSystemDb(Database& db, const QString& dir) {
     db.open(systemDbPath(dir), QString::fromLatin1(SystemPassword));
+    commitDurably(db);
 }
 
 void openVendorDb(Database& db, const QString& dir, const QString& fileName) {
     db.open(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword));
+    commitDurably(db);
 }
 
 } // namespace files

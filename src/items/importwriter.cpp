@@ -20,11 +20,16 @@ LargePageCache::LargePageCache(Database& db) : db_(db) {
             return;
         const qint64 checkpoint =
             db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLongLong();
-        db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2")
+        const qint64 synchronous = db_.scalar(QStringLiteral("PRAGMA synchronous")).toLongLong();
+        // A batch lost to a power cut is read again from the file; waiting for the disk at
+        // every batch would only slow the import.
+        db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2; "
+                                      "PRAGMA synchronous = NORMAL")
                            .arg(ImportCacheKiB)
                            .arg(ImportCheckpointPages));
         oldCacheSize_ = current;
         oldCheckpoint_ = checkpoint;
+        oldSynchronous_ = synchronous;
     } catch (const DataError&) {
         // Only slower without it; the import itself reports what the database refuses.
     }
@@ -34,9 +39,11 @@ LargePageCache::~LargePageCache() {
     if (!oldCacheSize_)
         return;
     try {
-        db_.execScript(QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2")
+        db_.execScript(QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2; "
+                                      "PRAGMA synchronous = %3")
                            .arg(*oldCacheSize_)
-                           .arg(oldCheckpoint_));
+                           .arg(oldCheckpoint_)
+                           .arg(oldSynchronous_));
     } catch (const DataError&) {
         // Only the tuning is lost; the connection works as before.
     }

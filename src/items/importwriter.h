@@ -8,8 +8,9 @@
 #include <functional>
 #include <optional>
 
-// A larger page cache, and fewer copies from the log into the file, for the life of an import
-// and the repricing after it. Nested guards leave the outermost one in charge.
+// A larger page cache, fewer copies from the log into the file and commits that do not wait for
+// the disk, for the life of an import and the repricing after it. Nested guards leave the outermost
+// one in charge.
 class LargePageCache {
 public:
     explicit LargePageCache(Database& db);
@@ -21,6 +22,7 @@ private:
     Database& db_;
     std::optional<qint64> oldCacheSize_;
     qint64 oldCheckpoint_ = 0;
+    qint64 oldSynchronous_ = 0;
 };
 
 // Writes imported lines into the catalogue in batches: one commit per few thousand lines or

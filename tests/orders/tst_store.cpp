@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "importwriter.h"
 #include "orderlines.h"
 #include "orderrows.h"
 #include "orderstore.h"
@@ -109,6 +110,148 @@ private slots:
         QCOMPARE(stored.totalval, m("12.35"));
         QCOMPARE(stored.status, QChar('L'));
         QCOMPARE(db.scalar("SELECT count(*) FROM orderline").toInt(), 0);
+    }
+
+    void selectionLists_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("orders");
+        // By status letter, and within a letter in the order the orders were made.
+        QTest::newRow("ALL") << int(OrderList::All)
+                             << QStringList{"ABC1000002", "ABC1000007", "ABC1000001", "ABC1000003",
+                                            "ABC1000004", "ABC1000000", "ABC1000008"};
+        QTest::newRow("EP") << int(OrderList::EP)
+                            << QStringList{"ABC1000002", "ABC1000007", "ABC1000003"};
+        QTest::newRow("PX") << int(OrderList::PX)
+                            << QStringList{"ABC1000003", "ABC1000000", "ABC1000008"};
+        QTest::newRow("XS") << int(OrderList::XS)
+                            << QStringList{"ABC1000004", "ABC1000000", "ABC1000008"};
+    }
+    void selectionLists() {
+        QFETCH(int, list);
+        QFETCH(QStringList, orders);
+        VendorFile vendor;
+        Database& db = vendor.db();
+        const QStringList statuses = {"X", "L", "E", "P", "S", "R", "C", "E", "X"};
+        for (int i = 0; i < statuses.size(); ++i)
+            addOrder(db, QString("ABC100000%1").arg(i), statuses[i], QString("%1.50").arg(i));
+
+        Keyset keys;
+        orderstore::openSelection(keys, db, OrderList(list));
+        QStringList seen;
+        for (keys.first(); seen.size() < keys.count(); keys.next()) {
+            Statement row = keys.current(orderstore::HeaderRowSql);
+            QVERIFY(row.next());
+            const OrderHeader h = orderstore::headerFromRow(row);
+            QCOMPARE(h.totalval, *Money::parse(h.orderid.right(1) + ".50"));
+            seen << h.orderid;
+        }
+        QCOMPARE(seen, orders);
+    }
+
+    void recoveryTakesTheFirstLiveOrder() {
+        VendorFile vendor;
+        Database& db = vendor.db();
+        QVERIFY(!orderstore::firstLiveOrder(db));
+        addOrder(db, "ABC1000000", "E", "0.00");
+        addOrder(db, "ABC1000001", "L", "0.00");
+        addOrder(db, "ABC1000002", "L", "0.00");
+        QCOMPARE(orderstore::firstLiveOrder(db).value_or(""), QString("ABC1000001"));
+    }
+
+    void cancellingKeepsLineValues() {
+        VendorFile vendor;
+        Database& db = vendor.db();
+        addOrder(db, "ABC1000000", "P", "10.00");
+        addLine(db, "ABC1000000", 1, "A1", 2, "5.00", "P");
+        addLine(db, "ABC1000000", 2, "B2", 0, "2.50", "C");
+        orderstore::cancelOrder(db, "ABC1000000");
+        QCOMPARE(vendor.headerStatus("ABC1000000"), QString("C"));
+        QCOMPARE(vendor.lineStatuses("ABC1000000"), QString("CC"));
+        QCOMPARE(orderTotal(db, "ABC1000000"), m("0.00"));
+        QCOMPARE(lineValue(db, "ABC1000000", 1), m("10.00"));
+        Keyset keys;
+        orderstore::openSelection(keys, db, OrderList::All);
+        QVERIFY(keys.isEmpty());
+    }
+
+    void reprintsAreCounted() {
+        VendorFile vendor;
+        Database& db = vendor.db();
+        addOrder(db, "ABC1000000", "E", "10.00");
+        addLine(db, "ABC1000000", 1, "A1", 2, "5.00", "E");
+        addLine(db, "ABC1000000", 2, "B2", 0, "2.50", "C");
+        orderstore::markPrinted(db, "ABC1000000", Today);
+        OrderHeader h = *orderstore::readheader(db, "ABC1000000");
+        QCOMPARE(h.status, QChar('P'));
+        QCOMPARE(h.printdate, Today);
+        QCOMPARE(h.reprintcount, 0);
+        QVERIFY(!h.reprintdate.isValid());
+        QCOMPARE(vendor.lineStatuses("ABC1000000"), QString("PC"));
+
+        const QDate later = Today.addDays(3);
+        orderstore::markPrinted(db, "ABC1000000", later);
+        h = *orderstore::readheader(db, "ABC1000000");
+        QCOMPARE(h.printdate, later);
+        QCOMPARE(h.reprintdate, later);
+        QCOMPARE(h.reprintcount, 1);
+    }
+
+    void receivingBooksUpToWhatIsOutstanding() {
+        VendorFile vendor;
+        Database& db = vendor.db();
+        addOrder(db, "ABC1000000", "X", "16.00");
+        addLine(db, "ABC1000000", 1, "A1", 5, "2.00", "X");
+        addLine(db, "ABC1000000", 2, "B2", 3, "2.00", "X");
+        addLine(db, "ABC1000000", 3, "A1", 4, "2.00", "C");
+
+        orderlines::startReceiving(db, "ABC1000000", Today);
+        QCOMPARE(vendor.headerStatus("ABC1000000"), QString("S"));
+        QCOMPARE(vendor.lineStatuses("ABC1000000"), QString("SSC"));
+        QCOMPARE(orderlines::receiptTotals(db, "ABC1000000").ordered, 8);
+
+        QVERIFY(!orderlines::receiveLine(db, "ABC1000000", "A1", 6, Today));
+        QVERIFY(!orderlines::receiveLine(db, "ABC1000000", "A1", 0, Today));
+        QVERIFY(!orderlines::receiveLine(db, "ABC1000000", "A1", -1, Today));
+        std::optional<LineRow> line = orderlines::receiveLine(db, "ABC1000000", "A1", 3, Today);
+        QVERIFY(line);
+        QCOMPARE(line->line, 1);
+        QCOMPARE(line->qty, 2);
+        QCOMPARE(line->status, QChar('S'));
+        QCOMPARE(db.scalar("SELECT recvdate FROM orderline WHERE line = 1").toString(),
+                 QString("2026-06-15"));
+
+        // A later visit keeps what was booked and leaves the lines as they are.
+        orderlines::startReceiving(db, "ABC1000000", Today);
+        QCOMPARE(vendor.lineStatuses("ABC1000000"), QString("SSC"));
+        line = orderlines::receiveLine(db, "ABC1000000", "A1", 2, Today);
+        QCOMPARE(line->qty, 0);
+        QCOMPARE(line->status, QChar('R'));
+        const orderlines::ReceiptTotals totals = orderlines::receiptTotals(db, "ABC1000000");
+        QCOMPARE(totals.received, 5);
+        QVERIFY(!totals.complete());
+
+        orderlines::closeReceived(db, "ABC1000000", Today);
+        QCOMPARE(vendor.headerStatus("ABC1000000"), QString("R"));
+        QCOMPARE(vendor.lineStatuses("ABC1000000"), QString("RRC"));
+        QVERIFY(orderlines::receiptTotals(db, "ABC1000000").complete());
+        QCOMPARE(orderstore::readheader(db, "ABC1000000")->recvdate, Today);
+    }
+
+    void vendorConnectionCommitsDurably() {
+        VendorFile vendor;
+        Database& db = vendor.db();
+        const auto pragma = [&](const char* name) {
+            return db.scalar(QStringLiteral("PRAGMA %1").arg(name)).toString();
+        };
+        QCOMPARE(pragma("journal_mode"), QString("wal"));
+        QCOMPARE(pragma("synchronous"), QString("2"));
+        {
+            // Only the item import trades that for speed, and only while it runs.
+            LargePageCache importing(db);
+            QCOMPARE(pragma("synchronous"), QString("1"));
+        }
+        QCOMPARE(pragma("synchronous"), QString("2"));
+        QCOMPARE(vendor.prog.session().sysconn.scalar("PRAGMA synchronous").toInt(), 2);
     }
 
     void statusTransitions_data() {
