@@ -50,4 +50,15 @@ Money sumOfLines(Database& db, const QString& orderid) {
         db.scalar("SELECT COALESCE(SUM(lineval), 0) FROM orderline WHERE orderid = ?", orderid));
 }
 
+QString headerStatus(Database& db, const QString& orderid) {
+    return db.scalar("SELECT status FROM orderhead WHERE orderid = ?", orderid).toString();
+}
+QString lineStatuses(Database& db, const QString& orderid) {
+    return db
+        .scalar("SELECT group_concat(status, '') FROM "
+                "(SELECT status FROM orderline WHERE orderid = ? ORDER BY line)",
+                orderid)
+        .toString();
+}
+
 } // namespace orderrows

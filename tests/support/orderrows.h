@@ -18,5 +18,8 @@ Money linePrice(Database& db, const QString& orderid, int line);
 Money lineValue(Database& db, const QString& orderid, int line);
 // Sum of an order's stored line values.
 Money sumOfLines(Database& db, const QString& orderid);
+// The header's status letter, and the lines' letters in line order ("LLC").
+QString headerStatus(Database& db, const QString& orderid);
+QString lineStatuses(Database& db, const QString& orderid);
 
 } // namespace orderrows

@@ -3,6 +3,7 @@
 #include "frmaddeditvnd.h"
 #include "frmbarcodes.h"
 #include "frmdeactvend.h"
+#include "frmorder.h"
 #include "frmswvend.h"
 #include "frmsysdefaults.h"
 #include "frmupload.h"
@@ -18,4 +19,13 @@ void InstallMenus(Session& session) {
     main.setHandler("mnueditms", [&session] { ShowAddEditItems(session); });
     main.setHandler("mnubarcodes", [&session] { ShowBarcodeRules(session); });
     main.setHandler("mnuimpitms", [&session] { ImportItems(session); });
+    const char* const orderEntries[][2] = {
+        {"mnuNewOrd", "NEWORDER"}, {"mnuLdOrd", "LOADORDER"}, {"mnuprtord", "PRINTORDER"},
+        {"mnuexpord", "EXPORDER"}, {"mnuRcvOrd", "RCVORDER"},
+    };
+    for (const auto& [entry, word] : orderEntries) {
+        const QString mode = QString::fromLatin1(word);
+        main.setHandler(entry, [&session, mode] { ShowOrderWindow(session, mode); });
+    }
+    main.setLiveOrderHandler([&session] { ShowOrderWindow(session, "LIVEORDER"); });
 }
