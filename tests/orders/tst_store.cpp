@@ -73,6 +73,15 @@ private slots:
         QCOMPARE(vendor.headerStatus(first), QString("C"));
     }
 
+    void numbersInUseAreSteppedOver() {
+        VendorFile vendor;
+        Database& db = vendor.db();
+        addOrder(db, "ABC1000000", "R", "0.00");
+        addOrder(db, "ABC1000001", "E", "0.00");
+        QCOMPARE(orderstore::nextorder(db, "ABC"), QString("ABC1000002"));
+        QCOMPARE(db.scalar("SELECT nextord FROM vendor").toInt(), 1000003);
+    }
+
     void newOrderLeftWithoutLinesIsEntered() {
         VendorFile vendor;
         Database& db = vendor.db();

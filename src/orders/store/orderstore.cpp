@@ -30,8 +30,14 @@ QString nextorder(Database& db, const QString& vendorCode) {
     if (!row.next())
         throw DataError(QStringLiteral("The vendor database holds no vendor record"));
     const std::int64_t rowid = row.toInt64(0);
-    const int number = row.toInt(1);
+    int number = row.toInt(1);
     row = Statement();
+    // A counter behind the orders already there (a file put back from an older copy) would
+    // hand out a number that cannot be saved; step over the numbers in use.
+    while (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM orderhead WHERE orderid = ?)"),
+                     vendorCode + QString::number(number))
+               .toInt() != 0)
+        ++number;
     db.exec(QStringLiteral("UPDATE vendor SET nextord = ? WHERE rowid = ?"), number + 1, rowid);
     unit.commit();
     return vendorCode + QString::number(number);

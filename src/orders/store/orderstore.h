@@ -50,7 +50,8 @@ namespace orderstore {
 
 // Takes the next order number: the vendor code followed by the counter's digits (ABC1000000).
 // The counter is advanced and committed before any header exists, so a number is never handed
-// out twice, even when its order is later cancelled or never saved.
+// out twice, even when its order is later cancelled or never saved; numbers already used by an
+// order are stepped over.
 QString nextorder(Database& db, const QString& vendorCode);
 
 enum class HeaderSave { New, Update };
