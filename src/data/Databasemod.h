@@ -1,6 +1,7 @@
 #pragma once
 
 // The data store: encrypted database files, their layout, connections and maintenance.
+#include "codes.h"
 #include "compact.h"
 #include "database.h"
 #include "dataerror.h"

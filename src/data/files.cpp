@@ -30,6 +30,26 @@ bool existsExactly(const QString& dir, const QString& name) {
     return found.contains(name, Qt::CaseSensitive);
 }
 
+bool databaseInUse(const QString& dir, LockFile::Owner* owner) {
+    if (!existsExactly(dir, LockFileName))
+        return false;
+    const QString lockPath = lockFilePath(dir);
+    LockFile::Owner found;
+    const LockFile::State state = LockFile::inspect(lockPath, &found);
+    if (owner)
+        *owner = found;
+    switch (state) {
+    case LockFile::State::Absent:
+        return false;
+    case LockFile::State::Stale:
+        qInfo("Removing the stale lock of process %lld", found.pid);
+        return !QFile::remove(lockPath);
+    case LockFile::State::Live:
+        return true;
+    }
+    return true;
+}
+
 namespace {
 void createFile(const QString& path, const QString& password, DbKind kind) {
     if (QFileInfo::exists(path))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "lockfile.h"
 
 #include <QString>
 
@@ -24,6 +25,11 @@ QString vendorDbPath(const QString& programDir, const QString& fileName);
 // True when the directory holds an entry whose name is exactly `name`, compared with case, as a
 // directory search would report it.
 bool existsExactly(const QString& programDir, const QString& name);
+
+// Whether another program has the system database open: its lock file names a live process. A
+// lock left by a process that no longer runs on this host is stale and removed (in use only when
+// it cannot be). owner, when given, learns whose lock it is.
+bool databaseInUse(const QString& programDir, LockFile::Owner* owner = nullptr);
 
 // Create a new, empty file with its tables. A file already there is refused with a DataError and
 // left as it was; a creation that fails part way leaves no file behind.

@@ -3,7 +3,7 @@
 #include "frmfind.h"
 #include "itemstore.h"
 #include "miscmod.h"
-#include "reprice.h"
+#include "updateorders.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +28,6 @@ constexpr BoxDef boxTable[frmaddedititem::FieldCount] = {
 
 const QString EntryMask = QStringLiteral("0110000000");
 const QString FindCaption = QStringLiteral("Type item description to find");
-const QString FindSql = QStringLiteral("Select descr From Items order by descr");
 constexpr int MaxQuantity = std::numeric_limits<int>::max();
 
 void warn(const char* text, const char* title) {
@@ -294,7 +293,8 @@ void frmaddedititem::onCancel() {
 
 void frmaddedititem::onFind() {
     const QPointer<frmaddedititem> self(this);
-    const QString descr = FindForm::Show(session(), FindCaption, FindSql, this);
+    const QString descr = FindForm::Show(session(), FindCaption,
+                                         QString::fromLatin1(itemstore::DescriptionsSql), this);
     // The program may have ended while the list was open.
     if (!self)
         return;

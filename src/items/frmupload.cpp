@@ -2,7 +2,7 @@
 
 #include "importwriter.h"
 #include "miscmod.h"
-#include "reprice.h"
+#include "updateorders.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -28,9 +28,3 @@ void OpenVendorDb(Session& session, const QString& fileName) {
     session.vendconn.close();
     files::openVendorDb(session.vendconn, session.programDir, fileName);
 }
-
-bool HasOrganisation(Session& session) {
-    if (!session.sysconn.isOpen())
-        return false;
-    return session.sysconn.scalar("SELECT count(*) FROM Sysset").toLongLong() > 0;
-}

@@ -10,6 +10,3 @@ bool OpenSystemDb(Session& session);
 // Opens vendconn on a vendor file (code + "vendor.mdb"); any earlier vendconn is closed first.
 // Raises DataError, naming the file, when it cannot be opened.
 void OpenVendorDb(Session& session, const QString& fileName);
-
-// True when the organisation's details have been stored.
-bool HasOrganisation(Session& session);

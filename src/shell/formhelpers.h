@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codes.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,10 +30,6 @@ void UnloadAllForms(Session& session);
 QWidget* MainWindowWidget(Session& session);
 // True once the program has begun to end, when no close may be refused.
 bool IsUnloading(const Session& session);
-
-bool IsValidCode(const QString& text, bool allowBlank);
-QString ToUpper(const QString& text);
-bool IsValidPhone(const QString& text);
 
 // Lines in a text file, where CR LF, CR alone and LF alone each end a line; -1 when the file
 // cannot be read.

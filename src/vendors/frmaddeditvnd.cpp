@@ -395,8 +395,7 @@ void frmaddeditvnd::saveTop() {
         reccount_->setText(QStringLiteral("Adding/Editing Record"));
         return;
     }
-    const QVariant key =
-        s.sysconn.scalar(QStringLiteral("SELECT rowid FROM vendors WHERE code = ?"), code());
+    const QVariant key = vendorstore::KeyOfCode(s.sysconn, code());
     vendors_.requery();
     vendors_.moveToKey(key);
     SetButtons(StageTwoMask);

@@ -1,6 +1,9 @@
 #include "frmswvend.h"
 
+#include "itemstore.h"
+#include "liveorder.h"
 #include "miscmod.h"
+#include "updateorders.h"
 #include "vendorselect.h"
 #include "vendorstore.h"
 
@@ -40,8 +43,7 @@ void frmswvend::onSelect() {
         if (MainFrame* main = s.mainFrame())
             main->dropLiveOrderRequest();
         if (!chosenCode().isEmpty()) {
-            const auto outcome = vendorselect::SelectVendor(s, chosenCode(), chosenName());
-            liveOrder_ = outcome == vendorselect::Outcome::SelectedWithLiveOrder;
+            liveOrder_ = SelectVendor(chosenCode(), chosenName());
         } else {
             vendorselect::CloseVendor(s);
         }
@@ -52,6 +54,40 @@ void frmswvend::onSelect() {
     // The order window takes over once this one is gone.
     if (MainFrame* main = s.mainFrame(); main && recover)
         main->requestLiveOrder();
+}
+
+bool frmswvend::SelectVendor(const QString& code, const QString& name) {
+    Session& s = session();
+    const QString path = files::vendorDbPath(s.programDir, files::vendorFileName(code));
+    // A vendor whose file cannot be used is not selected, and the user is told which file.
+    auto refuse = [&](const QString& problem) {
+        vendorselect::CloseVendor(s);
+        showMessage(problem + QStringLiteral(", so no vendor has been selected."), appTitle(),
+                    MsgIcon::Critical);
+        return false;
+    };
+    try {
+        if (!vendorselect::OpenVendor(s, code, name))
+            return refuse(vendorstore::NoDetailsProblem(path));
+        zeroExpiredPrices();
+        UpdateOpenOrders(s);
+        return HasLiveOrder(s.vendconn);
+    } catch (const DataError& e) {
+        return refuse(vendorstore::FileProblem(path, e));
+    }
+}
+
+void frmswvend::zeroExpiredPrices() {
+    Session& s = session();
+    const int expired = itemstore::CountExpiredPrices(s.vendconn, s.today());
+    if (expired < 1)
+        return;
+    showMessage(QStringLiteral("There are ") + QString::number(expired) +
+                    QStringLiteral(" items with expired prices, the item prices will be set to "
+                                   "0.00"),
+                QStringLiteral("Incorrect Item Prices"), MsgIcon::Information);
+    WaitCursor wait;
+    itemstore::ZeroExpiredPrices(s.vendconn, s.today());
 }
 
 void frmswvend::leave() {

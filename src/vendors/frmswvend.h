@@ -17,6 +17,10 @@ protected:
 
 private:
     void onSelect();
+    // Makes the vendor current: its database opened, expired prices zeroed with the user told how
+    // many, open orders repriced. True when an order was left live.
+    bool SelectVendor(const QString& code, const QString& name);
+    void zeroExpiredPrices();
 
     bool liveOrder_ = false;
 };

@@ -95,6 +95,40 @@ private slots:
         QCOMPARE(LockFile::inspect(path), LockFile::State::Live);
     }
 
+    void inUseCheckRemovesOnlyStaleLocks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // "$pid" and "$host" stand for this process's
+        QTest::addColumn<bool>("inUse");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("no lock") << "" << QByteArray() << false << false;
+        QTest::newRow("this host, live")
+            << "quorvex.ldb" << QByteArray("$pid\n$host") << true << true;
+        QTest::newRow("this host, stale")
+            << "quorvex.ldb" << QByteArray("999999999\n$host") << false << false;
+        QTest::newRow("other host")
+            << "quorvex.ldb" << QByteArray("999999999\nelsewhere") << true << true;
+        QTest::newRow("unreadable") << "quorvex.ldb" << QByteArray("garbage") << true << true;
+        QTest::newRow("name in other case")
+            << "Quorvex.ldb" << QByteArray("$pid\n$host") << false << true;
+    }
+    void inUseCheckRemovesOnlyStaleLocks() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, inUse);
+        QFETCH(bool, kept);
+        TempProgram prog;
+        if (!name.isEmpty()) {
+            content.replace("$pid", QByteArray::number(LockFile::thisProcess()));
+            content.replace("$host", LockFile::thisHost().toUtf8());
+            QFile f(prog.path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        LockFile::Owner owner;
+        QCOMPARE(files::databaseInUse(prog.dir(), &owner), inUse);
+        QCOMPARE(QFileInfo(prog.path(name)).isFile(), kept);
+    }
+
     void compactionKeepsDataTwiceInARow() {
         TempProgram prog;
         files::CreateVendorDb(prog.dir(), "CMP");

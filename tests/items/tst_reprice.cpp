@@ -2,6 +2,7 @@
 #include "orderrows.h"
 #include "reprice.h"
 #include "testrunner.h"
+#include "updateorders.h"
 
 #include <QtTest>
 

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "frmsysdefaults.h"
 #include "startup.h"
+#include "sysset.h"
 #include "testrunner.h"
 
 #include <QAction>
@@ -148,7 +149,7 @@ private slots:
         QTest::mouseClick(details->button(1), Qt::LeftButton);
         QTest::mouseClick(details->button(3), Qt::LeftButton);
         QCOMPARE(menuMask(s), QString("111000000001100110"));
-        QVERIFY(HasOrganisation(s));
+        QVERIFY(HasOrganisation(s.sysconn));
         mainWindow(s).entry("mnuFileExit")->trigger();
     }
 };

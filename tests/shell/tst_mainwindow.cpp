@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "sysset.h"
 #include "testrunner.h"
 
 #include <QAction>
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Information);
         QVERIFY(!QFile::exists(prog.path("Quorvexcomp.mdb")));
         QVERIFY(s.sysconn.isOpen());
-        QVERIFY(HasOrganisation(s));
+        QVERIFY(HasOrganisation(s.sysconn));
     }
 
     void compactVendorKeepsTheVendorSelected() {

@@ -6,6 +6,7 @@
 #include "maintenance.h"
 #include "messages.h"
 #include "session.h"
+#include "sysset.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -246,7 +247,7 @@ void frmMain::activateMain() {
     if (activated_)
         return;
     activated_ = true;
-    if (!HasOrganisation(session_) || session_.dbcreated) {
+    if (!HasOrganisation(session_.sysconn) || session_.dbcreated) {
         runHandler("mnusysdefault");
         session_.dbcreated = false;
     } else {

@@ -18,27 +18,6 @@ QString desktopFolder() {
     return QDir(QDir::homePath()).filePath("Desktop");
 }
 
-// A marker left by a program that no longer runs is removed; a live one means "in use".
-bool databaseInUse(Session& session) {
-    const QString lockPath = files::lockFilePath(session.programDir);
-    if (!files::existsExactly(session.programDir, files::LockFileName))
-        return false;
-    LockFile::Owner owner;
-    switch (LockFile::inspect(lockPath, &owner)) {
-    case LockFile::State::Absent:
-        return false;
-    case LockFile::State::Stale:
-        qInfo("Removing the stale lock of process %lld", owner.pid);
-        return !QFile::remove(lockPath);
-    case LockFile::State::Live:
-        std::fprintf(stderr, "Quorvex: the system database %s is in use by process %lld on %s.\n",
-                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
-                     owner.pid, qPrintable(owner.host));
-        return true;
-    }
-    return true;
-}
-
 } // namespace
 
 bool RunStartup(Session& session, const std::function<void(const QString&)>& onProgress) {
@@ -56,7 +35,12 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
     progress(QStringLiteral("Checking system database..."));
 
     const bool present = files::existsExactly(session.programDir, files::SystemDbName);
-    const bool inUse = databaseInUse(session);
+    LockFile::Owner owner;
+    const bool inUse = files::databaseInUse(session.programDir, &owner);
+    if (inUse)
+        std::fprintf(stderr, "Quorvex: the system database %s is in use by process %lld on %s.\n",
+                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
+                     owner.pid, qPrintable(owner.host));
     bool shown = false;
 
     if (!inUse) {

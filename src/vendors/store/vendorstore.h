@@ -52,6 +52,8 @@ inline constexpr const char* ActiveKeysSql =
 inline constexpr const char* RowSql = "SELECT vendor, code FROM vendors WHERE rowid = ?";
 // The row of a RowSql statement that has been stepped onto a row.
 VendorRow FromRow(const Statement& row);
+// The browse key of the vendor with this code; invalid when there is none.
+QVariant KeyOfCode(Database& sysconn, const QString& code);
 
 QList<VendorRow> ActiveVendors(Database& sysconn);
 // Whether any vendor, active or not, already has this code.

@@ -16,6 +16,10 @@ struct Item {
     QDate priceexp;
 };
 
+// The fixed date given to a price that had already expired when it was imported, and to a price
+// zeroed because it expired.
+inline const QDate ExpiredPriceDate{2020, 3, 11};
+
 // The catalogue of the vendor database given. Codes are compared exactly as stored (capitals).
 namespace itemstore {
 
@@ -23,6 +27,8 @@ namespace itemstore {
 inline constexpr const char* BrowseKeysSql = "SELECT code FROM items ORDER BY code";
 inline constexpr const char* RowSql =
     "SELECT code, descr, packqty, defqty, price, priceexp FROM items WHERE code = ?";
+// Every description, for the find list.
+inline constexpr const char* DescriptionsSql = "Select descr From Items order by descr";
 
 bool HasItems(Database& db);
 bool Exists(Database& db, const QString& code);
@@ -37,6 +43,12 @@ bool Update(Database& db, const Item& item);
 
 // The first item in browse order with exactly this description.
 std::optional<QString> CodeOfDescription(Database& db, const QString& descr);
+
+// Items whose price expired before this day (a price expiring today still holds).
+int CountExpiredPrices(Database& db, const QDate& today);
+// Sets those items' price to 0.00 and their expiry to ExpiredPriceDate, so they are found again
+// at every selection until a new price is entered. Returns how many changed.
+int ZeroExpiredPrices(Database& db, const QDate& today);
 
 } // namespace itemstore
 

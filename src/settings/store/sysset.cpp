@@ -23,6 +23,12 @@ std::optional<Sysset> ReadSysset(Database& sysconn) {
     return s;
 }
 
+bool HasOrganisation(Database& sysconn) {
+    if (!sysconn.isOpen())
+        return false;
+    return sysconn.scalar("SELECT count(*) FROM Sysset").toLongLong() > 0;
+}
+
 void SaveSysset(Database& sysconn, const Sysset& d) {
     Transaction tx(sysconn);
     const bool exists = sysconn.scalar("SELECT count(*) FROM Sysset").toLongLong() > 0;

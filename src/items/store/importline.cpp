@@ -1,6 +1,6 @@
 #include "importline.h"
 
-#include "miscmod.h"
+#include "codes.h"
 
 namespace {
 

@@ -28,6 +28,10 @@ VendorRow FromRow(const Statement& row) {
     return VendorRow{row.text(0), row.text(1)};
 }
 
+QVariant KeyOfCode(Database& sysconn, const QString& code) {
+    return sysconn.scalar(QStringLiteral("SELECT rowid FROM vendors WHERE code = ?"), code);
+}
+
 QList<VendorRow> ActiveVendors(Database& sysconn) {
     QList<VendorRow> rows;
     Statement st = sysconn.query(

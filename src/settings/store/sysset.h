@@ -31,6 +31,8 @@ struct Sysset {
 
 // The stored row, or nothing when the details were never saved. NULL reads as the empty text.
 std::optional<Sysset> ReadSysset(Database& sysconn);
+// True when the organisation's details have been stored; false while the database is closed.
+bool HasOrganisation(Database& sysconn);
 // Writes the row, adding it when there is none yet; Sysset never holds more than one.
 void SaveSysset(Database& sysconn, const Sysset& details);
 

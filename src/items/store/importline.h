@@ -13,9 +13,6 @@ struct ImportLine {
     bool expired = false; // the price had run out and was set to 0.00
 };
 
-// The fixed date given to a price that had already expired when it was imported.
-inline const QDate ExpiredPriceDate{2020, 3, 11};
-
 // Checks the six comma-separated fields of a line (code, description, pack quantity, default
 // quantity, price, expiry date). Fields are split at the first five commas and taken as they
 // stand; the code is upper-cased. Nothing comes back for an incorrect line.

@@ -54,6 +54,24 @@ std::optional<QString> CodeOfDescription(Database& db, const QString& descr) {
     return code.toString();
 }
 
+int CountExpiredPrices(Database& db, const QDate& today) {
+    // Dates are ISO text, so "before today" is a text comparison with today's date alone; a
+    // stored time of day on today's date sorts after it and is not expired.
+    return db
+        .scalar(QStringLiteral("SELECT count(*) FROM items WHERE priceexp < ?"),
+                dates::toIso(today))
+        .toInt();
+}
+
+int ZeroExpiredPrices(Database& db, const QDate& today) {
+    Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE items SET price = 0, priceexp = ? WHERE priceexp < ?"),
+            dates::toIso(ExpiredPriceDate), dates::toIso(today));
+    const int changed = db.changes();
+    tx.commit();
+    return changed;
+}
+
 } // namespace itemstore
 
 namespace {

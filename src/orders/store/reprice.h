@@ -1,13 +1,9 @@
 #pragma once
 
 class Database;
-class Session;
 
 // Orders still being built (status L or E) take the catalogue's current prices: each line whose
 // item's price differs from its own at two decimals takes the item's price and value, and the
 // order total becomes the sum of its lines rounded to the penny. Lines whose code is not in the
 // catalogue keep their price. Returns how many orders' stored totals changed.
 int RepriceOpenOrders(Database& vendconn);
-
-// Reprices the open orders of the current vendor and tells the user how many totals changed.
-void UpdateOpenOrders(Session& session);

@@ -1,0 +1,10 @@
+#include "liveorder.h"
+
+#include "Databasemod.h"
+
+bool HasLiveOrder(Database& vendconn) {
+    return vendconn
+        .scalar(QStringLiteral("SELECT 1 FROM orderhead WHERE status = ? LIMIT 1"),
+                QStringLiteral("L"))
+        .isValid();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class Database;
+
+// Whether an order was left in the live state (status L): the program ended while it was being
+// built, and selecting the vendor recovers it.
+bool HasLiveOrder(Database& vendconn);
