@@ -241,9 +241,9 @@ void frmorder::buildControls() {
     layout->addWidget(grid_, 1);
 
     QList<QLineEdit*> routed = headers_;
-    routed << items_;
+    routed << items_ << receivedQty_;
     routeEnter(routed);
-    // Tab in the item boxes is one of their keys too.
+    // Tab in the item boxes is one of their keys too (routeEnter already watches txtrcvqty).
     for (QLineEdit* box : items_)
         box->installEventFilter(this);
 }
@@ -263,6 +263,7 @@ void frmorder::connectControls() {
     connect(editOrder_, &QPushButton::clicked, this, &frmorder::editOrderInfo);
     connect(cancelOrder_, &QPushButton::clicked, this, &frmorder::cancelOrder);
     connect(findItem_, &QPushButton::clicked, this, &frmorder::finditem);
+    connect(receiveAll_, &QPushButton::clicked, this, &frmorder::receiveAll);
     connect(grid_, &OrderGrid::lineDoubleClicked, this, &frmorder::pickLine);
 }
 
@@ -607,6 +608,7 @@ void frmorder::resetwindow() {
     showNavigation(false);
     showReceiving(false);
     setGridTabStop(false);
+    receiving_ = false;
     editline_ = false;
     current_.reset();
     nextline_ = 1;
@@ -812,16 +814,23 @@ void frmorder::cancelOrder() {
 void frmorder::enterPressed(int index) {
     if (index < HeaderCount)
         headerEnter(index);
-    else
+    else if (index < HeaderCount + ItemCount)
         itemKey(index - HeaderCount);
+    else
+        receiveQuantity();
 }
 
 bool frmorder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int index = items_.indexOf(qobject_cast<QLineEdit*>(watched));
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && index > Code) {
+        const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+        if (tab && index > Code) {
             itemKey(index);
+            return true;
+        }
+        if (tab && watched == receivedQty_) {
+            receiveQuantity();
             return true;
         }
     }

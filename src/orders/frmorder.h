@@ -82,6 +82,12 @@ public:
     // A double click on a grid row.
     void pickLine(int line);
 
+    // Writes the order shown to the desktop and marks it exported.
+    void exportOrder();
+    // Receiving the order shown: from its first receipt to its close.
+    void startReceiving();
+    void pickReceivingLine(int line);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void enterPressed(int index) override;
@@ -134,6 +140,13 @@ private:
     void emptyItems();
     void setItemBox(int index, bool editable, const QColor& colour);
 
+    // Receiving.
+    void checkCompletion();
+    void receiveQuantity();
+    void receiveAll();
+    void closeReceived(bool lineByLine);
+    void openReceivedBox(bool open);
+
     QString orderstate_;
     bool activated_ = false;
     BarcodeRules rules_;
@@ -144,6 +157,8 @@ private:
     // The item the next line is made from.
     std::optional<Item> current_;
     std::unique_ptr<OrderActions> actions_;
+    // The order shown is being received: the grid shows what is still outstanding.
+    bool receiving_ = false;
 
     QList<QPushButton*> modeButtons_;
     QList<QLineEdit*> headers_;

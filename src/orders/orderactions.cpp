@@ -1,29 +1,26 @@
 #include "orderactions.h"
 
+#include "frmorder.h"
 #include "messages.h"
 
 namespace {
 
-// Printing, export and receiving are not part of this build yet: each says so plainly instead
-// of pretending to have run, and the order stays as it was.
-class UnavailableActions : public OrderActions {
+class WindowActions : public OrderActions {
 public:
-    void printOrder(frmorder&) override { unavailable("Printing orders"); }
-    void exportOrder(frmorder&) override { unavailable("Exporting orders"); }
-    void startReceiving(frmorder&) override { unavailable("Receiving orders"); }
-    void pickReceivingLine(frmorder&, int) override { unavailable("Receiving orders"); }
-
-private:
-    static void unavailable(const char* what) {
-        showMessage(QString::fromLatin1(what) +
-                        QStringLiteral(" is not available in this build of the program. The "
-                                       "order has not been changed."),
+    // Printing is not part of this build yet: it says so plainly instead of pretending to have
+    // run, and the order stays as it was.
+    void printOrder(frmorder&) override {
+        showMessage(QStringLiteral("Printing orders is not available in this build of the "
+                                   "program. The order has not been changed."),
                     appTitle(), MsgIcon::Information);
     }
+    void exportOrder(frmorder& window) override { window.exportOrder(); }
+    void startReceiving(frmorder& window) override { window.startReceiving(); }
+    void pickReceivingLine(frmorder& window, int line) override { window.pickReceivingLine(line); }
 };
 
 } // namespace
 
 std::unique_ptr<OrderActions> MakeOrderActions() {
-    return std::make_unique<UnavailableActions>();
+    return std::make_unique<WindowActions>();
 }

@@ -147,8 +147,8 @@ void frmorder::loadlines() {
     nextline_ = 1;
     if (orderShown().isEmpty())
         return;
-    const std::vector<LineRow> lines =
-        orderlines::loadlines(session().vendconn, orderShown(), mode() == OrderMode::RcvOrder);
+    const std::vector<LineRow> lines = orderlines::loadlines(
+        session().vendconn, orderShown(), receiving_ || mode() == OrderMode::RcvOrder);
     OrderGridModel* model = grid_->lines();
     for (const LineRow& l : lines)
         model->setLine(l.line,
