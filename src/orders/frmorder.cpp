@@ -80,6 +80,10 @@ std::optional<OrderList> listOf(const QString& code) {
 
 } // namespace
 
+int frmorder::itemMaxLength(int index) {
+    return itemTable[index].maxLength;
+}
+
 frmorder::frmorder(Session& session)
     : WorkingWindow(session, "frmorder", QStringLiteral("Order Form")),
       actions_(MakeOrderActions()) {

@@ -138,6 +138,8 @@ private:
     void saveunknown();
     void finditem();
     void emptyItems();
+    void setItemText(int index, const QString& text);
+    static int itemMaxLength(int index);
     void setItemBox(int index, bool editable, const QColor& colour);
 
     // Receiving.

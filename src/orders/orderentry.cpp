@@ -26,8 +26,10 @@ constexpr int MaxPack = 99999;
 } // namespace
 
 void frmorder::emptyItems() {
-    for (QLineEdit* box : items_)
-        box->clear();
+    for (int i = 0; i < 5; ++i) {
+        items_[i]->clear();
+        items_[i]->setMaxLength(itemMaxLength(i));
+    }
 }
 
 void frmorder::itemKey(int index) {
@@ -90,12 +92,17 @@ void frmorder::lookupitem() {
     }
 }
 
+void frmorder::setItemText(int index, const QString& text) {
+    // A value wider than the box takes when typed (a grouped price, a long pack) is shown whole.
+    items_[index]->setMaxLength(std::max<int>(itemMaxLength(index), int(text.size())));
+    items_[index]->setText(text);
+}
+
 void frmorder::showitem(const Item& item) {
-    items_[Code]->setText(item.code);
-    items_[Descr]->setText(item.descr);
-    items_[Qty]->setText(QString::number(item.defqty));
-    items_[Price]->setText(item.price.toString());
-    items_[Pack]->setText(QString::number(item.packqty));
+    const QString values[] = {item.code, item.descr, QString::number(item.defqty),
+                              item.price.toString(), QString::number(item.packqty)};
+    for (int i = 0; i < 5; ++i)
+        setItemText(i, values[i]);
     setItemBox(Code, false, lockedColour());
     setItemBox(Qty, true, requiredColour());
     items_[Qty]->setFocus();
@@ -115,9 +122,10 @@ void frmorder::quantityEntered() {
 }
 
 void frmorder::addline(int qty) {
-    const Money price = Money::parse(items_[Price]->text()).value_or(current_->price);
-    const orderlines::LineChange change = orderlines::addline(
-        session().vendconn, orderShown(), current_->code, qty, price, editline_, session().today());
+    // The item's own price: the box only pictures it, grouped as the locale writes money.
+    const orderlines::LineChange change =
+        orderlines::addline(session().vendconn, orderShown(), current_->code, qty, current_->price,
+                            editline_, session().today());
     editline_ = false;
     if (change.kind == orderlines::LineChange::Kind::OrderFull) {
         showMessage(QStringLiteral("This order already has %1 lines, the most one order can "
@@ -185,7 +193,7 @@ void frmorder::pickLine(int line) {
     lookupitem();
     const QString values[] = {cells.code, cells.descr, cells.qty, cells.price, cells.pack};
     for (int i = 0; i < 5; ++i)
-        items_[i]->setText(values[i]);
+        setItemText(i, values[i]);
     items_[Qty]->setFocus();
     items_[Qty]->selectAll();
 }
@@ -219,7 +227,7 @@ bool frmorder::checkunknown() {
                       "You have not entered a valid price for this item, please enter an valid "
                       "price",
                       "Invalid price");
-    items_[Price]->setText(price->roundedToCents().toString());
+    setItemText(Price, price->roundedToCents().toString());
     if (items_[Pack]->text().isEmpty())
         items_[Pack]->setText(QStringLiteral("1"));
     if (!ParseCount(items_[Pack]->text(), MaxPack))

@@ -107,12 +107,14 @@ OrderGrid::OrderGrid(QWidget* parent) : QTableView(parent), model_(new OrderGrid
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
-    // The status colours stay readable on the current row.
-    setStyleSheet("QTableView::item:selected { color: black; border: 1px dotted black; }");
+    // The current row keeps its status colour and is marked by a frame instead.
+    setStyleSheet("QTableView::item:selected { background: transparent; color: black; "
+                  "border-top: 2px solid black; border-bottom: 2px solid black; }");
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit lineDoubleClicked(index.row() + 1); });
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
@@ -140,6 +142,8 @@ void OrderGrid::showLine(int line) {
     setCurrentIndex(model_->index(line - 1, 0));
     if (line >= 9)
         scrollTo(model_->index(line - 9, 0), QAbstractItemView::PositionAtTop);
+    // A grid too short for nine rows still shows the line itself.
+    scrollTo(model_->index(line - 1, 0), QAbstractItemView::EnsureVisible);
 }
 
 int OrderGrid::currentLine() const {

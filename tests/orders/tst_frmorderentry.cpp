@@ -106,6 +106,20 @@ private slots:
         QCOMPARE(itemTexts(w), QString("||||"));
     }
 
+    void largePriceIsShownWholeAndOrderedExactly() {
+        Desk d;
+        addItem(d.db(), "BIG1", "Press", "123456.78", 1, 2);
+        W* w = startedOrder(d);
+        scan(w, "BIG1");
+        QCOMPARE(w->item(W::Price)->text(), QString("123,456.78"));
+        quantity(w, "2");
+        QCOMPARE(row(w, 1)[3], QString("123,456.78"));
+        QCOMPARE(w->header(W::Total)->text(), QString("246,913.56"));
+        QCOMPARE(total(d), Money::fromCents(24691356));
+        // The boxes take typed values at their own widths again.
+        QCOMPARE(w->item(W::Price)->maxLength(), 8);
+    }
+
     void quantitiesAreWholeNumbers_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("taken");
