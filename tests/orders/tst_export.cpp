@@ -291,6 +291,35 @@ private slots:
         QCOMPARE(out.reason, QString("the folder could not be created"));
         QCOMPARE(d.headerStatus(), QString("P"));
     }
+
+    void orderThatCannotBeMarkedLeavesNoFile() {
+        ExportDesk d;
+        d.addOrder("P", "25.00");
+        orderrows::addLine(d.db(), Id, 1, "X1", 10, "2.50", "P");
+        d.db().exec("CREATE TRIGGER refuse BEFORE UPDATE OF status ON orderline "
+                    "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+        const orderexport::Outcome out = d.exportNow();
+        QCOMPARE(out.kind, Kind::Failed);
+        QVERIFY2(out.reason.contains("the disk is full"), qPrintable(out.reason));
+        // Nothing blocks the next try, and header and lines still agree.
+        QVERIFY(!QFile::exists(d.file()));
+        QCOMPARE(d.headerStatus(), QString("P"));
+        QCOMPARE(d.lineStatuses(), QString("P"));
+    }
+
+    void fileThatCannotBeWrittenChangesNothing() {
+        // A folder nobody may create files in, whoever runs the test.
+        const QString folder = QStringLiteral("/proc");
+        if (!QFileInfo(folder).isDir())
+            QSKIP("this system has no /proc");
+        ExportDesk d;
+        d.addOrder("P", "0.00");
+        const orderexport::Outcome out = d.exportNow(folder);
+        QCOMPARE(out.kind, Kind::Failed);
+        QCOMPARE(out.path, QString("/proc/ABC1000001.csv"));
+        QVERIFY2(!out.reason.isEmpty(), qPrintable(out.reason));
+        QCOMPARE(d.headerStatus(), QString("P"));
+    }
 };
 
 QUORVEX_TEST(ExportTest)
