@@ -146,6 +146,14 @@ int Statement::indexOf(const QString& name) const {
     throw DataError(QStringLiteral("No column named %1").arg(name));
 }
 
+int Statement::parameterCount() const {
+    return sqlite3_bind_parameter_count(stmt_.get());
+}
+
+QString Statement::parameterName(int index) const {
+    return QString::fromUtf8(sqlite3_bind_parameter_name(stmt_.get(), index));
+}
+
 QString Database::cipherVersion() {
     sqlite3* probe = nullptr;
     if (sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -241,6 +249,52 @@ Statement Database::prepare(const QString& sql) {
         SQLITE_OK)
         throw DataError(QString::fromUtf8(sqlite3_errmsg(db_.get())));
     return Statement(db_.get(), st);
+}
+
+namespace {
+// Lets a statement read tables and call functions, and nothing else. The engine asks before it
+// compiles any part of the statement, so a refused one never runs.
+int allowReadsOnly(void* refused, int action, const char*, const char*, const char*, const char*) {
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        *static_cast<bool*>(refused) = true;
+        return SQLITE_DENY;
+    }
+}
+} // namespace
+
+Statement Database::prepareReader(const QString& sql) {
+    if (!db_)
+        throw DataError(QStringLiteral("The database is not open"));
+    bool refused = false;
+    sqlite3_set_authorizer(db_.get(), allowReadsOnly, &refused);
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db_.get(), utf8.constData(), int(utf8.size()), &raw, &tail);
+    Statement st(db_.get(), raw);
+    QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db_.get()));
+    if (error.isEmpty() && !raw)
+        error = QStringLiteral("it holds no statement");
+    if (error.isEmpty() && tail) {
+        sqlite3_stmt* next = nullptr;
+        const int left = int(utf8.constData() + utf8.size() - tail);
+        const int tailRc = sqlite3_prepare_v2(db_.get(), tail, left, &next, nullptr);
+        if (next || tailRc != SQLITE_OK)
+            error = QStringLiteral("it holds more than one statement");
+        sqlite3_finalize(next);
+    }
+    sqlite3_set_authorizer(db_.get(), nullptr, nullptr);
+    if (refused)
+        throw DataError(QStringLiteral("it may only read the database"));
+    if (!error.isEmpty())
+        throw DataError(error);
+    return st;
 }
 
 void Database::execScript(const QString& sql) {

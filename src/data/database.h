@@ -57,6 +57,11 @@ public:
     // Column by name, for readers that mirror the record-set style "field value by name".
     int indexOf(const QString& name) const;
 
+    // The statement's parameters, numbered from 1; a named one keeps its prefix (":ordnum"),
+    // an anonymous "?" gives the empty text.
+    int parameterCount() const;
+    QString parameterName(int index) const;
+
 private:
     friend class Database;
     struct Finalizer {
@@ -92,6 +97,10 @@ public:
     const QString& path() const { return path_; }
 
     Statement prepare(const QString& sql);
+    // For SQL written outside the program (report templates): exactly one statement, and one that
+    // only reads this file's tables. Anything else (a write, a schema change, ATTACH, PRAGMA, a
+    // second statement) raises a DataError saying so.
+    Statement prepareReader(const QString& sql);
 
     // Runs one statement with bound arguments and no result rows.
     template <typename... Args> void exec(const QString& sql, const Args&... args) {

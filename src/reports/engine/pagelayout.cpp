@@ -1,0 +1,535 @@
+#include "pagelayout.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+constexpr double MarginSide = 15 * UnitsPerMm;
+constexpr double MarginTop = 15 * UnitsPerMm;
+constexpr double MarginBottom = 20 * UnitsPerMm; // the footer lives here
+constexpr double TableGap = 80;
+constexpr double RuleHeight = 80;
+
+// Fonts of one layout with their measures; words repeat a lot in reports (codes, prices,
+// headings), so each font remembers the widths it has measured.
+class FontBook {
+public:
+    explicit FontBook(std::vector<QFont>& fonts) : fonts_(fonts) {}
+
+    int fontFor(const TextStyle& style) {
+        const int key = style.size * 8 + style.flags;
+        if (const auto it = index_.constFind(key); it != index_.cend())
+            return *it;
+        fonts_.push_back(layoutFont(style));
+        metrics_.emplace_back(fonts_.back());
+        widths_.emplace_back();
+        const int i = int(fonts_.size()) - 1;
+        index_.insert(key, i);
+        return i;
+    }
+
+    qreal width(int font, const QString& text) {
+        auto& cache = widths_[size_t(font)];
+        if (const auto it = cache.constFind(text); it != cache.cend())
+            return *it;
+        const qreal w = metrics_[size_t(font)].horizontalAdvance(text);
+        cache.insert(text, w);
+        return w;
+    }
+    qreal ascent(int font) const { return metrics_[size_t(font)].ascent(); }
+    qreal descent(int font) const { return metrics_[size_t(font)].descent(); }
+    qreal leading(int font) const { return metrics_[size_t(font)].leading(); }
+
+private:
+    std::vector<QFont>& fonts_;
+    std::vector<QFontMetricsF> metrics_;
+    std::vector<QHash<QString, qreal>> widths_;
+    QHash<int, int> index_;
+};
+
+struct Fragment {
+    QString text;
+    int font = 0;
+    qreal width = 0;
+};
+
+// What a line may break before: a word made of one or more differently styled fragments, or a
+// forced line break.
+struct Word {
+    QList<Fragment> fragments;
+    qreal width = 0;
+    qreal space = 0; // width of the blank before it; 0 when glued to the word before
+    bool lineBreak = false;
+};
+
+struct Run {
+    qreal x = 0;
+    int font = 0;
+    QString text;
+};
+
+struct Line {
+    QList<Run> runs;
+    qreal width = 0;
+    qreal ascent = 0;
+    qreal height = 0;
+};
+
+QList<Word> wordsOf(const Paragraph& para, FontBook& book) {
+    QList<Word> words;
+    bool blank = false;
+    bool glue = false; // the next text continues the last word
+    for (const Span& span : para.spans) {
+        if (span.lineBreak) {
+            Word w;
+            w.lineBreak = true;
+            words.append(w);
+            blank = false;
+            glue = false;
+            continue;
+        }
+        const int font = book.fontFor(span.style);
+        const qreal spaceWidth = book.width(font, QStringLiteral(" "));
+        qsizetype start = 0;
+        const QString& t = span.text;
+        while (start <= t.size()) {
+            qsizetype end = t.indexOf(u' ', start);
+            if (end < 0)
+                end = t.size();
+            if (end > start) {
+                Fragment f{t.mid(start, end - start), font, 0};
+                f.width = book.width(font, f.text);
+                if (glue && !blank && !words.isEmpty()) {
+                    words.back().fragments.append(f);
+                    words.back().width += f.width;
+                } else {
+                    Word w;
+                    w.fragments.append(f);
+                    w.width = f.width;
+                    w.space = blank ? spaceWidth : 0;
+                    words.append(w);
+                }
+                blank = false;
+                glue = true;
+            }
+            if (end < t.size())
+                blank = true;
+            start = end + 1;
+        }
+    }
+    return words;
+}
+
+class LineBreaker {
+public:
+    LineBreaker(FontBook& book, int defaultFont, qreal width)
+        : book_(book), defaultFont_(defaultFont), width_(std::max<qreal>(width, 1)) {}
+
+    QList<Line> lines(const QList<Word>& words) {
+        for (const Word& w : words) {
+            if (w.lineBreak) {
+                finish();
+                continue;
+            }
+            qreal gap = line_.runs.isEmpty() ? 0 : w.space;
+            if (!line_.runs.isEmpty() && line_.width + gap + w.width > width_) {
+                finish();
+                gap = 0;
+            }
+            if (line_.runs.isEmpty() && w.width > width_) {
+                placeSplit(w);
+                continue;
+            }
+            for (const Fragment& f : w.fragments) {
+                append(f.text, f.font, f.width, gap);
+                gap = 0;
+            }
+        }
+        if (!line_.runs.isEmpty() || lines_.isEmpty())
+            finish();
+        return lines_;
+    }
+
+private:
+    void append(const QString& text, int font, qreal width, qreal gap) {
+        if (!line_.runs.isEmpty() && line_.runs.back().font == font) {
+            if (gap > 0)
+                line_.runs.back().text += u' ';
+            line_.runs.back().text += text;
+        } else {
+            line_.runs.append({line_.width + gap, font, text});
+        }
+        line_.width += gap + width;
+        fonts_.append(font);
+    }
+
+    // A word wider than the line (a long code in a narrow column) is cut between characters.
+    void placeSplit(const Word& w) {
+        for (const Fragment& f : w.fragments) {
+            QString piece;
+            qreal pieceWidth = 0;
+            for (const QChar c : f.text) {
+                const qreal cw = book_.width(f.font, QString(c));
+                if (line_.width + pieceWidth + cw > width_ &&
+                    (!piece.isEmpty() || !line_.runs.isEmpty())) {
+                    if (!piece.isEmpty())
+                        append(piece, f.font, pieceWidth, 0);
+                    finish();
+                    piece.clear();
+                    pieceWidth = 0;
+                }
+                piece += c;
+                pieceWidth += cw;
+            }
+            if (!piece.isEmpty())
+                append(piece, f.font, pieceWidth, 0);
+        }
+    }
+
+    void finish() {
+        if (fonts_.isEmpty())
+            fonts_.append(defaultFont_);
+        qreal ascent = 0;
+        qreal descent = 0;
+        qreal leading = 0;
+        for (int f : fonts_) {
+            ascent = std::max(ascent, book_.ascent(f));
+            descent = std::max(descent, book_.descent(f));
+            leading = std::max(leading, book_.leading(f));
+        }
+        line_.ascent = ascent;
+        line_.height = ascent + descent + std::max<qreal>(leading, 0);
+        lines_.append(line_);
+        line_ = Line();
+        fonts_.clear();
+    }
+
+    FontBook& book_;
+    int defaultFont_;
+    qreal width_;
+    Line line_;
+    QList<int> fonts_;
+    QList<Line> lines_;
+};
+
+qreal alignOffset(Qt::Alignment align, qreal room, qreal used) {
+    if (align & Qt::AlignRight)
+        return room - used;
+    if (align & Qt::AlignHCenter)
+        return (room - used) / 2;
+    return 0;
+}
+
+void emitLine(PageItems& page, const Line& line, Qt::Alignment align, qreal x, qreal width,
+              qreal top) {
+    const qreal dx = x + alignOffset(align, width, line.width);
+    for (const Run& r : line.runs)
+        page.texts.append({QPointF(dx + r.x, top + line.ascent), r.font, r.text});
+}
+
+// One table row laid out with its top at 0, placed on a page later.
+struct RowBlock {
+    qreal height = 0;
+    PageItems items;
+};
+
+class Layout {
+public:
+    Layout(const ReportContent& content, QSizeF paper) : content_(content), book_(out_.fonts) {
+        out_.paper = paper;
+        out_.body = QRectF(MarginSide, MarginTop, paper.width() - 2 * MarginSide,
+                           paper.height() - MarginTop - MarginBottom);
+    }
+
+    LaidOutPages run() {
+        newPage();
+        const auto& blocks = content_.blocks;
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const Block& b = blocks[i];
+            switch (b.kind) {
+            case Block::Kind::Text:
+                paragraph(b.paragraph, i + 1 < blocks.size());
+                break;
+            case Block::Kind::Grid:
+                table(b.table);
+                break;
+            case Block::Kind::Rule:
+                rule();
+                break;
+            case Block::Kind::PageBreak:
+                if (used_)
+                    newPage();
+                break;
+            }
+        }
+        return std::move(out_);
+    }
+
+private:
+    qreal bottom() const { return out_.body.bottom(); }
+
+    void newPage() {
+        out_.pages.append(PageItems());
+        y_ = out_.body.top();
+        used_ = false;
+    }
+    PageItems& page() { return out_.pages.back(); }
+
+    void ensureRoom(qreal height) {
+        if (used_ && y_ + height > bottom())
+            newPage();
+    }
+
+    void paragraph(const Paragraph& para, bool followed) {
+        const QList<Line> lines = LineBreaker(book_, book_.fontFor(para.style), out_.body.width())
+                                      .lines(wordsOf(para, book_));
+        if (used_)
+            y_ += para.spaceBefore;
+        // A heading keeps a couple of lines of what follows it on its page.
+        if (para.spaceBefore > 0 && followed && !lines.isEmpty())
+            ensureRoom(lines.first().height * (lines.size() + 2));
+        for (const Line& line : lines) {
+            ensureRoom(line.height);
+            emitLine(page(), line, para.align, out_.body.left(), out_.body.width(), y_);
+            y_ += line.height;
+            used_ = true;
+        }
+        y_ += para.spaceAfter;
+    }
+
+    void rule() {
+        ensureRoom(RuleHeight);
+        const qreal mid = y_ + RuleHeight / 2;
+        page().lines.append(QLineF(out_.body.left(), mid, out_.body.right(), mid));
+        y_ += RuleHeight;
+        used_ = true;
+    }
+
+    struct CellWords {
+        QList<Word> words;
+        qreal minimum = 0;
+        qreal natural = 0;
+    };
+
+    QList<qreal> columnWidths(const Table& t, const std::vector<std::vector<CellWords>>& cells,
+                              int columns) {
+        const qreal available = out_.body.width();
+        const qreal pad = 2.0 * t.padding;
+        QList<qreal> minimum(columns, pad), natural(columns, pad);
+        QList<Length> fixed(columns);
+        for (int c = 0; c < std::min<int>(columns, int(t.columnWidths.size())); ++c)
+            fixed[c] = t.columnWidths[c];
+        for (qsizetype r = 0; r < t.rows.size(); ++r) {
+            int c = 0;
+            const auto& row = t.rows[r].cells;
+            for (qsizetype k = 0; k < row.size() && c < columns; ++k) {
+                const TableCell& cell = row[k];
+                if (cell.colspan == 1) {
+                    minimum[c] = std::max(minimum[c], cells[size_t(r)][size_t(k)].minimum + pad);
+                    natural[c] = std::max(natural[c], cells[size_t(r)][size_t(k)].natural + pad);
+                    if (!fixed[c].isSet() && cell.width.isSet())
+                        fixed[c] = cell.width;
+                }
+                c += cell.colspan;
+            }
+        }
+        qreal tableWidth = available;
+        if (t.width.isSet())
+            tableWidth = std::min(available, t.width.percent ? available * t.width.value / 100
+                                                             : t.width.value);
+        QList<qreal> widths(columns, 0);
+        qreal fixedSum = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (fixed[c].isSet()) {
+                widths[c] = fixed[c].percent ? tableWidth * fixed[c].value / 100 : fixed[c].value;
+                fixedSum += widths[c];
+            }
+        }
+        if (!t.width.isSet()) {
+            qreal wanted = fixedSum;
+            for (int c = 0; c < columns; ++c)
+                if (!fixed[c].isSet())
+                    wanted += natural[c];
+            tableWidth = std::min(available, wanted);
+        }
+        if (fixedSum > tableWidth) {
+            for (int c = 0; c < columns; ++c)
+                widths[c] *= tableWidth / fixedSum;
+            fixedSum = tableWidth;
+        }
+        const qreal rest = tableWidth - fixedSum;
+        qreal sumMin = 0;
+        qreal sumNatural = 0;
+        int autoCount = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (fixed[c].isSet())
+                continue;
+            sumMin += minimum[c];
+            sumNatural += natural[c];
+            ++autoCount;
+        }
+        for (int c = 0; c < columns; ++c) {
+            if (fixed[c].isSet())
+                continue;
+            if (sumNatural <= 0)
+                widths[c] = rest / autoCount;
+            else if (sumNatural <= rest)
+                widths[c] = natural[c] + (rest - sumNatural) * natural[c] / sumNatural;
+            else if (sumMin <= rest && sumNatural > sumMin)
+                widths[c] = minimum[c] +
+                            (rest - sumMin) * (natural[c] - minimum[c]) / (sumNatural - sumMin);
+            else
+                widths[c] = sumMin > 0 ? minimum[c] * rest / sumMin : rest / autoCount;
+        }
+        return widths;
+    }
+
+    RowBlock layOutRow(const Table& t, const TableRow& row, const std::vector<CellWords>& words,
+                       const QList<qreal>& widths) {
+        RowBlock block;
+        struct Placed {
+            qreal x, width;
+            QList<Line> lines;
+            const TableCell* cell;
+        };
+        QList<Placed> placed;
+        qreal x = 0;
+        int column = 0;
+        for (qsizetype k = 0; k < row.cells.size() && column < widths.size(); ++k) {
+            const TableCell& cell = row.cells[k];
+            qreal w = 0;
+            for (int s = 0; s < cell.colspan && column < widths.size(); ++s)
+                w += widths[column++];
+            const qreal inner = w - 2.0 * t.padding;
+            Placed p{x, w,
+                     LineBreaker(book_, book_.fontFor(cell.content.style), inner)
+                         .lines(words[size_t(k)].words),
+                     &cell};
+            qreal h = 2.0 * t.padding;
+            for (const Line& l : p.lines)
+                h += l.height;
+            block.height = std::max(block.height, h);
+            placed.append(p);
+            x += w;
+        }
+        for (const Placed& p : placed) {
+            if (p.cell->background.isValid())
+                block.items.fills.append(
+                    {QRectF(p.x, 0, p.width, block.height), p.cell->background});
+            qreal top = t.padding;
+            for (const Line& l : p.lines) {
+                emitLine(block.items, l, p.cell->content.align, p.x + t.padding,
+                         p.width - 2.0 * t.padding, top);
+                top += l.height;
+            }
+            if (t.border) {
+                block.items.lines.append(QLineF(p.x, 0, p.x, block.height));
+                block.items.lines.append(QLineF(p.x, 0, p.x + p.width, 0));
+            }
+        }
+        if (t.border && !placed.isEmpty()) {
+            block.items.lines.append(QLineF(x, 0, x, block.height));
+            block.items.lines.append(QLineF(0, block.height, x, block.height));
+        }
+        return block;
+    }
+
+    void place(const RowBlock& row, qreal x) {
+        PageItems& p = page();
+        const QPointF offset(x, y_);
+        for (const PageFill& f : row.items.fills)
+            p.fills.append({f.rect.translated(offset), f.colour});
+        for (const QLineF& l : row.items.lines)
+            p.lines.append(l.translated(offset));
+        for (const PageText& t : row.items.texts)
+            p.texts.append({t.origin + offset, t.font, t.text});
+        y_ += row.height;
+        used_ = true;
+    }
+
+    void table(const Table& t) {
+        int columns = 0;
+        std::vector<std::vector<CellWords>> cells(size_t(t.rows.size()));
+        for (qsizetype r = 0; r < t.rows.size(); ++r) {
+            int span = 0;
+            for (const TableCell& cell : t.rows[r].cells) {
+                CellWords cw;
+                cw.words = wordsOf(cell.content, book_);
+                qreal lineWidth = 0;
+                for (const Word& w : cw.words) {
+                    if (w.lineBreak) {
+                        lineWidth = 0;
+                        continue;
+                    }
+                    cw.minimum = std::max(cw.minimum, w.width);
+                    lineWidth += (lineWidth > 0 ? w.space : 0) + w.width;
+                    cw.natural = std::max(cw.natural, lineWidth);
+                }
+                cells[size_t(r)].push_back(std::move(cw));
+                span += cell.colspan;
+            }
+            columns = std::max(columns, span);
+        }
+        if (columns == 0)
+            return;
+        const QList<qreal> widths = columnWidths(t, cells, columns);
+        const qreal x = out_.body.left();
+
+        QList<RowBlock> heading;
+        qreal headingHeight = 0;
+        for (int r = 0; r < t.headerRows; ++r) {
+            heading.append(layOutRow(t, t.rows[r], cells[size_t(r)], widths));
+            headingHeight += heading.back().height;
+        }
+        bool headingShown = false;
+        for (qsizetype r = t.headerRows; r < t.rows.size(); ++r) {
+            const RowBlock row = layOutRow(t, t.rows[r], cells[size_t(r)], widths);
+            if (!headingShown) {
+                ensureRoom(headingHeight + row.height);
+                for (const RowBlock& h : heading)
+                    place(h, x);
+                headingShown = true;
+            } else if (used_ && y_ + row.height > bottom()) {
+                newPage();
+                for (const RowBlock& h : heading)
+                    place(h, x);
+            }
+            place(row, x);
+        }
+        if (!headingShown) {
+            ensureRoom(headingHeight);
+            for (const RowBlock& h : heading)
+                place(h, x);
+        }
+        y_ += TableGap;
+    }
+
+    const ReportContent& content_;
+    LaidOutPages out_;
+    FontBook book_;
+    qreal y_ = 0;
+    bool used_ = false;
+};
+
+} // namespace
+
+QFont layoutFont(const TextStyle& style) {
+    QFont f;
+    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(std::max(10, style.size));
+    f.setBold(style.flags & TextStyle::Bold);
+    f.setItalic(style.flags & TextStyle::Italic);
+    f.setUnderline(style.flags & TextStyle::Underline);
+    // Widths measured here must hold on every device the page is painted on.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+LaidOutPages layOutPages(const ReportContent& content, QSizeF paper) {
+    return Layout(content, paper).run();
+}

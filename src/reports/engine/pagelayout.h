@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reportcontent.h"
+
+#include <QFont>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <vector>
+
+// Pages are laid out in units of 1/720 inch (a tenth of a point): fine enough that fonts keep
+// their sizes as whole pixel sizes, and the same on the screen, a printer and PDF, which only
+// scale the painter.
+inline constexpr double UnitsPerInch = 720.0;
+inline constexpr double UnitsPerMm = UnitsPerInch / 25.4;
+
+struct PageText {
+    QPointF origin; // left end of the baseline
+    int font = 0;
+    QString text;
+};
+
+struct PageFill {
+    QRectF rect;
+    QColor colour;
+};
+
+// What one page shows, ready to paint in any order: fills first, then lines, then text.
+struct PageItems {
+    QList<PageFill> fills;
+    QList<QLineF> lines;
+    QList<PageText> texts;
+};
+
+struct LaidOutPages {
+    QSizeF paper;
+    QRectF body;
+    std::vector<QFont> fonts;
+    QList<PageItems> pages;
+};
+
+// Lays the content out on sheets of the given paper size (layout units): margins, paragraphs
+// that wrap and continue on the next page, tables whose rows never split and whose heading rows
+// start every page they reach. The page footer is painted later, when the page count is known.
+LaidOutPages layOutPages(const ReportContent& content, QSizeF paper);
+
+// The font a layout uses for a text style, sized in layout units.
+QFont layoutFont(const TextStyle& style);

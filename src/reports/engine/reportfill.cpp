@@ -1,0 +1,291 @@
+#include "reportfill.h"
+
+#include "Databasemod.h"
+#include "reporterror.h"
+#include "reporttemplate.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <kainjow/mustache.hpp>
+#include <unordered_map>
+#include <vector>
+
+namespace mu = kainjow::mustache;
+
+namespace {
+
+// The receipt date the orders keep on a line nothing has been received for yet; it means
+// "no date", so it prints as nothing.
+const QDate NoReceiptYet(1980, 7, 4);
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// An empty value is false to Mustache, so {{#add2}}...{{/add2}} shows only a filled line; as a
+// field it still prints as nothing.
+mu::data field(const QString& text) {
+    return text.isEmpty() ? mu::data(false) : mu::data(utf8(text));
+}
+
+// A column named like a money or date column of the vendor file shows as one, so a plain
+// "SELECT price" needs no declaration; the order date is a short date, the others long.
+ValueFormat formatByName(const QString& column) {
+    static const QHash<QString, ValueFormat> known = [] {
+        QHash<QString, ValueFormat> map;
+        for (const ColumnDef& c : schemaColumns(DbKind::Vendor)) {
+            const QString type = QString::fromLatin1(c.type);
+            const QString name = QString::fromLatin1(c.name);
+            if (type == QLatin1String("cur"))
+                map.insert(name, ValueFormat::Money);
+            else if (type == QLatin1String("dat"))
+                map.insert(name, name == QLatin1String("orderdate") ? ValueFormat::ShortDate
+                                                                    : ValueFormat::LongDate);
+        }
+        return map;
+    }();
+    return known.value(column.toLower(), ValueFormat::Plain);
+}
+
+QString formatValue(const QVariant& value, ValueFormat format, const QLocale& locale) {
+    if (!value.isValid())
+        return {};
+    const bool whole = value.typeId() == QMetaType::LongLong;
+    const bool real = value.typeId() == QMetaType::Double;
+    switch (format) {
+    case ValueFormat::Money:
+        if (whole)
+            return Money::fromUnits(value.toLongLong()).toString(locale);
+        if (real)
+            return Money::fromUnits(std::llround(value.toDouble())).toString(locale);
+        break;
+    case ValueFormat::ShortDate:
+    case ValueFormat::LongDate:
+        if (const QDate d = dates::fromIso(value.toString()); d.isValid()) {
+            if (d == NoReceiptYet)
+                return {};
+            return format == ValueFormat::ShortDate ? dates::shortDate(d, locale)
+                                                    : dates::longDate(d, locale);
+        }
+        break;
+    case ValueFormat::Month:
+        // "2026-06" as well as a whole date.
+        if (const QDate d = dates::fromIso(value.toString().left(7) + QStringLiteral("-01"));
+            d.isValid())
+            return locale.toString(d, QStringLiteral("MMMM yyyy"));
+        break;
+    case ValueFormat::Plain:
+        if (real)
+            return locale.toString(value.toDouble());
+        break;
+    }
+    return value.toString();
+}
+
+struct Prepared {
+    const TemplateQuery* spec = nullptr;
+    Statement statement;
+    QStringList columns;
+    std::vector<std::string> keys;
+    QList<ValueFormat> formats;
+    QStringList parameters; // by position, without the leading ':', '@' or '$'
+    QList<int> children;
+    std::unordered_map<int, std::string> childKeys;
+    bool keepsScope = false; // a child reads this query's columns
+};
+
+class Filler {
+public:
+    Filler(const ReportTemplate& t, const ReportRequest& request) : t_(t), request_(request) {}
+
+    mu::data run() {
+        try {
+            db_.openReadOnly(request_.databasePath, request_.password);
+        } catch (const DataError& e) {
+            throw ReportError(QStringLiteral("The report %1 cannot read the vendor's database: %2")
+                                  .arg(QDir::toNativeSeparators(t_.path), e.text()));
+        }
+        prepareAll();
+        checkFields();
+
+        mu::data root{mu::data::type::object};
+        for (auto it = request_.parameters.cbegin(); it != request_.parameters.cend(); ++it)
+            root[utf8(it.key())] = field(it.value());
+        const QDate today = request_.today.isValid() ? request_.today : QDate::currentDate();
+        root["today"] = field(dates::longDate(today, request_.locale));
+        for (size_t i = 0; i < queries_.size(); ++i)
+            if (queries_[i].spec->parent.isEmpty())
+                root[utf8(queries_[i].spec->name)] = rows(int(i), {});
+        return root;
+    }
+
+private:
+    void prepareAll() {
+        QHash<QString, int> byName;
+        for (const TemplateQuery& q : t_.queries) {
+            Prepared p;
+            p.spec = &q;
+            try {
+                p.statement = db_.prepareReader(q.sql);
+            } catch (const DataError& e) {
+                throw ReportError(t_.queryError(q, e.text()));
+            }
+            for (int c = 0; c < p.statement.columnCount(); ++c) {
+                const QString column = p.statement.columnName(c);
+                p.columns << column;
+                p.keys.push_back(utf8(column));
+                p.formats << q.formats.value(column.toLower(), formatByName(column));
+            }
+            for (int i = 1; i <= p.statement.parameterCount(); ++i) {
+                const QString name = p.statement.parameterName(i).mid(1);
+                if (name.isEmpty() || name.front().isDigit())
+                    throw ReportError(t_.queryError(
+                        q, QStringLiteral("its values must be named, as in :ordnum")));
+                if (!request_.parameters.contains(name) && !ancestorHas(byName, q, name))
+                    throw ReportError(t_.queryError(
+                        q, QStringLiteral("it uses :%1, which is neither a value handed to this "
+                                          "report nor a column of a query above it")
+                               .arg(name)));
+                p.parameters << name;
+            }
+            if (!q.parent.isEmpty()) {
+                Prepared& parent = queries_[byName.value(q.parent)];
+                for (const QString& c : parent.columns)
+                    if (c.compare(q.name, Qt::CaseInsensitive) == 0)
+                        throw ReportError(t_.queryError(
+                            q,
+                            QStringLiteral("its name is also a column of \"%1\"").arg(q.parent)));
+                parent.children << int(queries_.size());
+                parent.childKeys[int(queries_.size())] = utf8(q.name);
+                parent.keepsScope = true;
+            }
+            byName.insert(q.name, int(queries_.size()));
+            queries_.push_back(std::move(p));
+        }
+    }
+
+    bool ancestorHas(const QHash<QString, int>& byName, const TemplateQuery& q,
+                     const QString& column) const {
+        for (QString parent = q.parent; !parent.isEmpty();) {
+            const Prepared& p = queries_[byName.value(parent)];
+            for (const QString& c : p.columns)
+                if (c.compare(column, Qt::CaseInsensitive) == 0)
+                    return true;
+            parent = p.spec->parent;
+        }
+        return false;
+    }
+
+    // A field that nothing fills would print as a silent blank; a misspelt column name is far
+    // more likely than a wish for one, so it is reported.
+    void checkFields() const {
+        static const QRegularExpression tag(
+            QStringLiteral(R"(\{\{(\{?)\s*([#^/&!>=]?)\s*(.*?)\s*\}?\}\})"),
+            QRegularExpression::DotMatchesEverythingOption);
+        QSet<QString> known{QStringLiteral("today")};
+        for (auto it = request_.parameters.cbegin(); it != request_.parameters.cend(); ++it)
+            known.insert(it.key());
+        for (const Prepared& p : queries_) {
+            known.insert(p.spec->name);
+            for (const QString& c : p.columns)
+                known.insert(c);
+        }
+        for (auto it = tag.globalMatch(t_.body); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString kind = m.captured(2);
+            if (kind == QLatin1String("="))
+                return; // other delimiters: the tags can no longer be told from the text
+            if (kind == QLatin1String("!") || kind == QLatin1String(">"))
+                continue;
+            const QString name = m.captured(3).section(u'.', 0, 0);
+            if (m.captured(3) == QLatin1String(".") || known.contains(name))
+                continue;
+            const int line = int(QStringView(t_.body).left(m.capturedStart()).count(u'\n')) + 1;
+            throw ReportError(t_.errorAt(
+                line, QStringLiteral("{{%1}} is neither a column of a query nor a value handed to "
+                                     "this report")
+                          .arg(m.captured(3))));
+        }
+    }
+
+    mu::data rows(int index, const QHash<QString, QVariant>& scope) {
+        Prepared& p = queries_[index];
+        Statement& st = p.statement;
+        st.reset();
+        for (int i = 0; i < p.parameters.size(); ++i) {
+            const QString& name = p.parameters[i];
+            if (const auto found = scope.constFind(name.toLower()); found != scope.cend())
+                st.bind(i + 1, *found);
+            else
+                st.bind(i + 1, request_.parameters.value(name));
+        }
+        mu::data list{mu::data::type::list};
+        try {
+            while (st.next()) {
+                list.push_back(mu::data(mu::data::type::object));
+                // The library hands its lists out read-only and copies whatever it is given;
+                // the rows are this function's own, so they are filled in place rather than
+                // copied whole, which would cost more than running the queries.
+                auto& row = const_cast<mu::data&>(list.list_value().back());
+                QHash<QString, QVariant> inner;
+                if (p.keepsScope)
+                    inner = scope;
+                for (int c = 0; c < p.columns.size(); ++c) {
+                    const QVariant value = st.value(c);
+                    row[p.keys[size_t(c)]] =
+                        field(formatValue(value, p.formats[c], request_.locale));
+                    if (p.keepsScope)
+                        inner.insert(p.columns[c].toLower(), value);
+                }
+                for (int child : p.children)
+                    row[p.childKeys[child]] = rows(child, inner);
+            }
+        } catch (const DataError& e) {
+            throw ReportError(t_.queryError(*p.spec, e.text()));
+        }
+        return list;
+    }
+
+    const ReportTemplate& t_;
+    const ReportRequest& request_;
+    Database db_;
+    std::vector<Prepared> queries_;
+};
+
+int lineOfOffset(const std::string& text, size_t offset) {
+    offset = std::min(offset, text.size());
+    return int(std::count(text.begin(), text.begin() + qsizetype(offset), '\n')) + 1;
+}
+
+} // namespace
+
+QString fillTemplate(const ReportRequest& request) {
+    const ReportTemplate t = ReportTemplate::load(request.templatePath);
+    const std::string body = utf8(t.body);
+    mu::mustache mustache(body);
+    if (!mustache.is_valid()) {
+        // The library ends its messages with the byte offset: "Unclosed section "lines" at 120".
+        QString detail = QString::fromStdString(mustache.error_message());
+        static const QRegularExpression at(QStringLiteral(R"( at (\d+)$)"));
+        int line = 0;
+        if (const auto m = at.match(detail); m.hasMatch()) {
+            line = lineOfOffset(body, size_t(m.captured(1).toULongLong()));
+            detail.truncate(m.capturedStart());
+        }
+        throw ReportError(line ? t.errorAt(line, detail)
+                               : QStringLiteral("The report template %1 has an error: %2.")
+                                     .arg(QDir::toNativeSeparators(t.path), detail));
+    }
+    Filler filler(t, request);
+    const mu::data data = filler.run();
+    std::string html = mustache.render(data);
+    if (!mustache.is_valid())
+        throw ReportError(QStringLiteral("The report template %1 has an error: %2.")
+                              .arg(QDir::toNativeSeparators(t.path),
+                                   QString::fromStdString(mustache.error_message())));
+    return QString::fromStdString(html);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "fixture.h"
+#include "orderrows.h"
+#include "reportengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// A program directory with vendor ABC selected, and the means to write templates into it and
+// read a PDF back as its text.
+struct ReportProgram {
+    TempProgram prog;
+
+    ReportProgram() {
+        prog.openSystem();
+        prog.storeOrganisation();
+        prog.addVendor(QStringLiteral("ABC"), QStringLiteral("Acme Supplies"));
+    }
+
+    Database& vendor() { return prog.session().vendconn; }
+
+    QString writeTemplate(const QString& name, const QByteArray& text) {
+        const QString path = prog.path(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(text);
+        return path;
+    }
+
+    // A shipped template, copied beside the program as the build does.
+    QString shipped(const QString& name) {
+        const QString path = prog.path(name);
+        QFile::remove(path);
+        QFile::copy(QDir(QStringLiteral(QUORVEX_TEMPLATES_DIR)).filePath(name), path);
+        return path;
+    }
+
+    ReportRequest request(const QString& templatePath, QMap<QString, QString> parameters = {}) {
+        ReportRequest r;
+        r.templatePath = templatePath;
+        r.databasePath = vendor().path();
+        r.password = QString::fromLatin1(files::VendorPassword);
+        r.parameters = std::move(parameters);
+        r.today = prog.session().today();
+        return r;
+    }
+
+    QByteArray vendorBytes() {
+        QFile f(vendor().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// The text of a PDF as Debian's pdftotext reads it, page by page ("\f" between pages).
+inline QString pdfText(const QString& pdfPath) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>")
+            .arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

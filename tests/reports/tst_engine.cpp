@@ -1,0 +1,216 @@
+#include "reportfill.h"
+#include "reportfixture.h"
+#include "sysset.h"
+#include "testrunner.h"
+
+#include <QtTest>
+
+namespace {
+
+const QByteArray LinesTemplate = R"(<html><head><title>Lines</title></head><body>
+<query name="order">SELECT orderid, orderdate, totalval, printdate FROM orderhead WHERE orderid = :ordnum</query>
+<query name="lines" money="each">
+SELECT l.code, i.descr, l.qty, l.price AS each, l.lineval, l.linedate
+FROM orderline l JOIN items i ON i.code = l.code
+WHERE l.orderid = :ordnum ORDER BY l.line
+</query>
+{{#order}}<p>[{{orderid}}] [{{orderdate}}] [{{totalval}}] [{{printdate}}]</p>{{/order}}
+<p>{{custadd}}</p>
+<table>{{#lines}}<tr><td>{{code}}</td><td>{{descr}}</td><td>{{qty}}</td><td>{{each}}</td><td>{{lineval}}</td><td>{{linedate}}</td></tr>{{/lines}}</table>
+</body></html>
+)";
+
+} // namespace
+
+class EngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parametersReachQueriesAndValuesFollowTheLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                               << "[ABC1000001] [01/06/2026] [1,234.50] [15 June 2026]"
+                               << "<td>B&amp;N1</td><td>Bolt</td><td>1000</td><td>1.2345</td>";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
+                               << "[ABC1000001] [01.06.26] [1.234,50] [15. Juni 2026]"
+                               << "<td>B&amp;N1</td><td>Bolt</td><td>1000</td><td>1,2345</td>";
+    }
+    void parametersReachQueriesAndValuesFollowTheLocale() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, header);
+        QFETCH(QString, line);
+        ReportProgram rp;
+        orderrows::addItem(rp.vendor(), "B&N1", "1.2345", "Bolt");
+        for (const char* id : {"ABC1000000", "ABC1000001"}) {
+            orderrows::addOrder(rp.vendor(), id, "P", "1234.5");
+            orderrows::addLine(rp.vendor(), id, 1, "B&N1", 1000, "1.2345");
+        }
+        rp.vendor().exec("UPDATE orderhead SET printdate = '2026-06-15'");
+        ReportRequest r = rp.request(rp.writeTemplate("lines.rpt", LinesTemplate),
+                                     {{"ordnum", "ABC1000001"}, {"custadd", "Acme & Co,Leeds"}});
+        r.locale = locale;
+        const QString html = fillTemplate(r);
+        QVERIFY2(html.contains(header), qPrintable(html));
+        // "each" is no column of the file: only its declaration makes it money.
+        QVERIFY2(html.contains(line.replace("1.2345", "1.23").replace("1,2345", "1,23")),
+                 qPrintable(html));
+        QVERIFY(html.contains(locale.toString(1234.5, 'f', 2)));
+        QVERIFY(html.contains("Acme &amp; Co,Leeds"));
+        QCOMPARE(html.count("<tr>"), 1); // only the order asked for
+    }
+
+    void escapesWhatTheDatabaseHolds() {
+        ReportProgram rp;
+        orderrows::addItem(rp.vendor(), "BN1", "2.00", "<b>Bolt & nut</b> 'x\"");
+        const QString path = rp.writeTemplate(
+            "items.rpt", "<query name=\"items\">SELECT code, descr FROM items</query>\n"
+                         "<p>{{#items}}{{descr}}{{/items}}</p>");
+        const QString html = fillTemplate(rp.request(path));
+        QVERIFY2(html.contains("&lt;b&gt;Bolt &amp; nut&lt;/b&gt; &apos;x&quot;"),
+                 qPrintable(html));
+        const QString pdf = rp.prog.path("items.pdf");
+        runReport(rp.request(path))->savePdf(pdf);
+        QVERIFY(pdfText(pdf).contains("<b>Bolt & nut</b> 'x\""));
+    }
+
+    void brokenTemplatesSayWhatIsWrong_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        const QString inFile = "The report template FILE has an error on line %1: %2.";
+        const QString inQuery =
+            "The report template FILE has an error in the query \"%1\" on line %2: %3.";
+        QTest::newRow("unclosed section")
+            << QByteArray("<query name=\"items\">SELECT code FROM "
+                          "items</query>\n<p>\n{{#items}}{{code}}\n</p>")
+            << inFile.arg(3).arg("Unclosed section \"items\"");
+        QTest::newRow("unknown field")
+            << QByteArray("<query name=\"items\">SELECT code FROM "
+                          "items</query>\n\n{{#items}}{{descrx}}{{/items}}")
+            << inFile.arg(3).arg(
+                   "{{descrx}} is neither a column of a query nor a value handed to this report");
+        QTest::newRow("sql syntax")
+            << QByteArray("<p>Items</p>\n<query name=\"items\">SELEC code FROM items</query>")
+            << inQuery.arg("items").arg(2).arg("near \"SELEC\": syntax error");
+        QTest::newRow("unknown column")
+            << QByteArray("<query name=\"items\">SELECT code, descrx FROM items</query>")
+            << inQuery.arg("items").arg(1).arg("no such column: descrx");
+        QTest::newRow("unknown value")
+            << QByteArray("<query name=\"order\">SELECT * FROM orderhead WHERE orderid = "
+                          ":ordernum</query>")
+            << inQuery.arg("order").arg(1).arg("it uses :ordernum, which is neither a value handed "
+                                               "to this report nor a column of a query above it");
+        QTest::newRow("unnamed value")
+            << QByteArray("<query name=\"order\">SELECT * FROM orderhead WHERE orderid = ?</query>")
+            << inQuery.arg("order").arg(1).arg("its values must be named, as in :ordnum");
+        QTest::newRow("query not closed")
+            << QByteArray("<query name=\"a\">SELECT 1\n<query name=\"b\">SELECT 2</query>")
+            << inFile.arg(2).arg("a query starts before the one above it is closed with </query>");
+        QTest::newRow("parent below")
+            << QByteArray("<query name=\"a\" parent=\"b\">SELECT 1</query><query name=\"b\">SELECT "
+                          "2</query>")
+            << inQuery.arg("a").arg(1).arg("its parent \"b\" is not a query declared above it");
+    }
+    void brokenTemplatesSayWhatIsWrong() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        ReportProgram rp;
+        const QString path = rp.writeTemplate("broken.rpt", text);
+        try {
+            runReport(rp.request(path, {{"ordnum", "ABC1000000"}}));
+            QFAIL("the template was accepted");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.text(), message.replace("FILE", QDir::toNativeSeparators(path)));
+        }
+    }
+
+    void missingTemplateIsNamed() {
+        ReportProgram rp;
+        const QString path = rp.prog.path("ordform.rpt");
+        try {
+            runReport(rp.request(path));
+            QFAIL("a missing template was accepted");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.text(), QString("The report template %1 does not exist.").arg(path));
+        }
+    }
+
+    void writingQueriesAreRefusedAndTheFileStaysAsItWas_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("insert") << "INSERT INTO items VALUES ('X', 'X', 1, 1, 0, '2030-01-01')";
+        QTest::newRow("update") << "UPDATE orderhead SET status = 'C'";
+        QTest::newRow("delete") << "DELETE FROM orderline";
+        QTest::newRow("drop") << "DROP TABLE items";
+        QTest::newRow("temp table") << "CREATE TEMP TABLE t AS SELECT * FROM items";
+        QTest::newRow("attach") << "ATTACH 'other.mdb' AS other";
+        QTest::newRow("pragma") << "PRAGMA journal_mode = DELETE";
+        QTest::newRow("second statement") << "SELECT code FROM items; DELETE FROM items";
+        QTest::newRow("in a subquery")
+            << "WITH gone AS (DELETE FROM items RETURNING code) SELECT * FROM gone";
+    }
+    void writingQueriesAreRefusedAndTheFileStaysAsItWas() {
+        QFETCH(QString, sql);
+        ReportProgram rp;
+        orderrows::addItem(rp.vendor(), "A1", "1.00");
+        orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "1.00");
+        const QString vendorPath = rp.vendor().path();
+        ReportRequest request = rp.request(
+            rp.writeTemplate("write.rpt", "<query name=\"w\">" + sql.toUtf8() + "</query>"));
+        rp.vendor().close();
+        QFile file(vendorPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        try {
+            runReport(request);
+            QFAIL("a writing query was run");
+        } catch (const ReportError& e) {
+            QVERIFY2(e.text().contains(" in the query \"w\" on line 1: "), qPrintable(e.text()));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        Database check;
+        check.open(vendorPath, files::VendorPassword);
+        QCOMPARE(check.scalar("SELECT count(*) FROM items").toInt(), 1);
+        QCOMPARE(check.scalar("SELECT status FROM orderhead").toString(), QString("P"));
+    }
+
+    void orderFormPdfHoldsTheOrder() {
+        ReportProgram rp;
+        const QString address = OrganisationAddress(*ReadSysset(rp.prog.session().sysconn));
+        orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "60.00");
+        for (int i = 1; i <= 60; ++i) {
+            const QString code = QString("CODE%1").arg(i, 3, 10, QChar('0'));
+            orderrows::addItem(rp.vendor(), code, "1.00", QString("Item number %1").arg(i));
+            orderrows::addLine(rp.vendor(), "ABC1000000", i, code, 1, "1.00", i == 7 ? "C" : "P");
+        }
+        const auto doc =
+            runReport(rp.request(rp.shipped("ordform.rpt"), {{"ordnum", "ABC1000000"},
+                                                             {"custadd", address},
+                                                             {"contdet", "Pat Buyer,01234 567890,"},
+                                                             {"vendname", "Acme Supplies"}}));
+        QVERIFY(doc->pageCount() >= 2);
+        const QString pdf = rp.prog.path("order.pdf");
+        doc->savePdf(pdf);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains("ABC1000000"), qPrintable(text));
+        QVERIFY(text.contains(address));
+        QVERIFY(text.contains("Acme Supplies"));
+        for (int i = 1; i <= 60; ++i)
+            QCOMPARE(text.contains(QString("CODE%1").arg(i, 3, 10, QChar('0'))), i != 7);
+        QVERIFY(text.contains("Total"));
+        QVERIFY(text.contains("60.00"));
+        // Every page starts the lines with their headings and is numbered.
+        const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), doc->pageCount());
+        for (int p = 0; p < pages.size(); ++p) {
+            QVERIFY2(pages[p].contains(QRegularExpression("Code\\s+Description\\s+Quantity")),
+                     qPrintable(pages[p]));
+            QVERIFY(pages[p].contains(QString("Page %1 of %2").arg(p + 1).arg(pages.size())));
+        }
+    }
+};
+
+QUORVEX_TEST(EngineTest)
+#include "tst_engine.moc"
