@@ -81,7 +81,7 @@ void frmorder::pickReceivingLine(int line) {
     }
     const QString values[] = {cells.code, cells.descr, cells.qty, cells.price, cells.pack};
     for (int i = 0; i < 5; ++i)
-        items_[i]->setText(values[i]);
+        setItemText(i, values[i]);
     setItemBox(Qty, false, lockedColour());
     openReceivedBox(true);
     receivedQty_->setFocus();
