@@ -82,6 +82,8 @@ public:
     // A double click on a grid row.
     void pickLine(int line);
 
+    // Puts the order shown on the vendor's order form in "Print Order" and marks it printed.
+    void printOrder();
     // Writes the order shown to the desktop and marks it exported.
     void exportOrder();
     // Receiving the order shown: from its first receipt to its close.

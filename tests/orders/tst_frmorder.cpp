@@ -328,14 +328,15 @@ private slots:
         QCOMPARE(stateOf(w), Idle);
     }
 
-    void actionsNotInThisBuildSaySo() {
+    void printingWithoutTheVendorsFormChangesNothing() {
         Desk d;
         orderrows::addOrder(d.db(), "ABC1000001", "E", "1.00");
         W* w = d.open("PRINTORDER");
         click(w->navButton(W::Select));
         QCOMPARE(d.prog.messages().texts(),
-                 QStringList{"Printing orders is not available in this build of the program. "
-                             "The order has not been changed."});
+                 QStringList{QString("The report template %1 does not exist. The order has not "
+                                     "been printed.")
+                                 .arg(QDir::toNativeSeparators(d.prog.path("ordform.rpt")))});
         QCOMPARE(d.headerStatus("ABC1000001"), QString("E"));
     }
 

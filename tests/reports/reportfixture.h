@@ -3,10 +3,10 @@
 #include "fixture.h"
 #include "orderrows.h"
 #include "reportengine.h"
+#include "reportfiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 // A program directory with vendor ABC selected, and the means to write templates into it and
@@ -32,12 +32,7 @@ struct ReportProgram {
     }
 
     // A shipped template, copied beside the program as the build does.
-    QString shipped(const QString& name) {
-        const QString path = prog.path(name);
-        QFile::remove(path);
-        QFile::copy(QDir(QStringLiteral(QUORVEX_TEMPLATES_DIR)).filePath(name), path);
-        return path;
-    }
+    QString shipped(const QString& name) { return reportfiles::ship(prog.dir(), name); }
 
     ReportRequest request(const QString& templatePath, QMap<QString, QString> parameters = {}) {
         ReportRequest r;
@@ -55,12 +50,4 @@ struct ReportProgram {
     }
 };
 
-// The text of a PDF as Debian's pdftotext reads it, page by page ("\f" between pages).
-inline QString pdfText(const QString& pdfPath) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>")
-            .arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using reportfiles::pdfText;

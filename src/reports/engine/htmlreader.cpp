@@ -1,15 +1,46 @@
 #include "reportcontent.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <optional>
 #include <vector>
 
 namespace {
 
+// A view of the HTML when it is lower case already, as tag and attribute names nearly always
+// are; a long report has hundreds of thousands of them, and copying each one shows.
+QString lowered(const QString& html, qsizetype from, qsizetype length) {
+    const QStringView view = QStringView(html).mid(from, length);
+    for (const QChar c : view)
+        if (c.isUpper())
+            return view.toString().toLower();
+    return QString::fromRawData(view.constData(), view.size());
+}
+
+class Attributes {
+public:
+    void insert(const QString& key, const QString& value) { items_.append({key, value}); }
+    bool contains(const QString& key) const {
+        for (const auto& [k, v] : items_)
+            if (k == key)
+                return true;
+        return false;
+    }
+    QString value(const QString& key, const QString& fallback = QString()) const {
+        for (const auto& [k, v] : items_)
+            if (k == key)
+                return v;
+        return fallback;
+    }
+
+private:
+    QVarLengthArray<std::pair<QString, QString>, 4> items_;
+};
+
 struct Tag {
     QString name; // lower case, without the '/'
     bool closing = false;
-    QHash<QString, QString> attributes;
+    Attributes attributes;
 };
 
 QChar entity(QStringView name, bool* ok) {
@@ -88,7 +119,7 @@ Qt::Alignment parseAlign(const QString& text, Qt::Alignment fallback) {
     return fallback;
 }
 
-bool breaksPageBefore(const QHash<QString, QString>& attributes) {
+bool breaksPageBefore(const Attributes& attributes) {
     QString style = attributes.value(QStringLiteral("style")).toLower();
     style.remove(u' ');
     return style.contains(QLatin1String("page-break-before:always")) ||
@@ -154,7 +185,7 @@ private:
         const qsizetype nameStart = p;
         while (p < n && (html[p].isLetterOrNumber() || html[p] == u'-' || html[p] == u':'))
             ++p;
-        tag.name = html.mid(nameStart, p - nameStart).toLower();
+        tag.name = lowered(html, nameStart, p - nameStart);
         while (p < n && html[p] != u'>') {
             if (html[p].isSpace() || html[p] == u'/') {
                 ++p;
@@ -164,7 +195,7 @@ private:
             while (p < n && !html[p].isSpace() && html[p] != u'=' && html[p] != u'>' &&
                    html[p] != u'/')
                 ++p;
-            const QString key = html.mid(keyStart, p - keyStart).toLower();
+            const QString key = lowered(html, keyStart, p - keyStart);
             while (p < n && html[p].isSpace())
                 ++p;
             QString value;

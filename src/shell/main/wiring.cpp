@@ -9,6 +9,7 @@
 #include "frmupload.h"
 #include "miscmod.h"
 #include "startup.h"
+#include "stockreports.h"
 
 void InstallMenus(Session& session) {
     frmMain& main = mainWindow(session);
@@ -19,6 +20,10 @@ void InstallMenus(Session& session) {
     main.setHandler("mnueditms", [&session] { ShowAddEditItems(session); });
     main.setHandler("mnubarcodes", [&session] { ShowBarcodeRules(session); });
     main.setHandler("mnuimpitms", [&session] { ImportItems(session); });
+    main.setHandler("mnurptoutitms",
+                    [&session, &main] { RunOutstandingItems(session, main.frameWidget()); });
+    main.setHandler("mnurptOrdhist",
+                    [&session, &main] { RunOrderHistory(session, main.frameWidget()); });
     const char* const orderEntries[][2] = {
         {"mnuNewOrd", "NEWORDER"}, {"mnuLdOrd", "LOADORDER"}, {"mnuprtord", "PRINTORDER"},
         {"mnuexpord", "EXPORDER"}, {"mnuRcvOrd", "RCVORDER"},

@@ -1,0 +1,20 @@
+#include "orderform.h"
+
+#include "Databasemod.h"
+#include "sysset.h"
+
+ReportRequest OrderFormRequest(Database& sysconn, const QString& formPath,
+                               const QString& vendorDbPath, const QString& ordnum,
+                               const QString& vendname, QDate today) {
+    const Sysset details = ReadSysset(sysconn).value_or(Sysset());
+    ReportRequest request;
+    request.templatePath = formPath;
+    request.databasePath = vendorDbPath;
+    request.password = QString::fromLatin1(files::VendorPassword);
+    request.parameters = {{QStringLiteral("ordnum"), ordnum},
+                          {QStringLiteral("custadd"), OrganisationAddress(details)},
+                          {QStringLiteral("contdet"), OrganisationContact(details)},
+                          {QStringLiteral("vendname"), vendname}};
+    request.today = today;
+    return request;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "reportrequest.h"
+
+class Database;
+
+// What one order's form is filled from: the form file, the vendor's database, and the values
+// every order form is handed: "ordnum", the business's address and contact texts "custadd" and
+// "contdet" (read now from the system database; empty when the details were never saved) and
+// "vendname", the vendor's name as the vendor list has it.
+ReportRequest OrderFormRequest(Database& sysconn, const QString& formPath,
+                               const QString& vendorDbPath, const QString& ordnum,
+                               const QString& vendname, QDate today);
