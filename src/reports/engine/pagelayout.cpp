@@ -30,19 +30,26 @@ public:
         return i;
     }
 
-    qreal width(int font, const QString& text) {
-        auto& cache = widths_[size_t(font)];
-        if (const auto it = cache.constFind(text); it != cache.cend())
-            return *it;
-        const qreal w = metrics_[size_t(font)].horizontalAdvance(text);
-        cache.insert(text, w);
-        return w;
-    }
+    // text must stay where it is for the life of the book (the content being laid out); a
+    // passing text goes through widthOf instead.
+    qreal width(int font, QStringView text) { return measure(font, text, false); }
+    qreal widthOf(int font, const QString& text) { return measure(font, text, true); }
     qreal ascent(int font) const { return metrics_[size_t(font)].ascent(); }
     qreal descent(int font) const { return metrics_[size_t(font)].descent(); }
     qreal leading(int font) const { return metrics_[size_t(font)].leading(); }
 
 private:
+    qreal measure(int font, QStringView text, bool passing) {
+        auto& cache = widths_[size_t(font)];
+        // Looked up without copying the text; kept by reference unless it is passing.
+        const QString key = QString::fromRawData(text.data(), text.size());
+        if (const auto it = cache.constFind(key); it != cache.cend())
+            return *it;
+        const qreal w = metrics_[size_t(font)].horizontalAdvance(key);
+        cache.insert(passing ? QString(text.data(), text.size()) : key, w);
+        return w;
+    }
+
     std::vector<QFont>& fonts_;
     std::vector<QFontMetricsF> metrics_;
     std::vector<QHash<QString, qreal>> widths_;
@@ -50,7 +57,7 @@ private:
 };
 
 struct Fragment {
-    QString text;
+    QStringView text; // into the content being laid out
     int font = 0;
     qreal width = 0;
 };
@@ -91,7 +98,7 @@ QList<Word> wordsOf(const Paragraph& para, FontBook& book) {
             continue;
         }
         const int font = book.fontFor(span.style);
-        const qreal spaceWidth = book.width(font, QStringLiteral(" "));
+        const qreal spaceWidth = book.widthOf(font, QStringLiteral(" "));
         qsizetype start = 0;
         const QString& t = span.text;
         while (start <= t.size()) {
@@ -99,7 +106,7 @@ QList<Word> wordsOf(const Paragraph& para, FontBook& book) {
             if (end < 0)
                 end = t.size();
             if (end > start) {
-                Fragment f{t.mid(start, end - start), font, 0};
+                Fragment f{QStringView(t).mid(start, end - start), font, 0};
                 f.width = book.width(font, f.text);
                 if (glue && !blank && !words.isEmpty()) {
                     words.back().fragments.append(f);
@@ -153,13 +160,13 @@ public:
     }
 
 private:
-    void append(const QString& text, int font, qreal width, qreal gap) {
+    void append(QStringView text, int font, qreal width, qreal gap) {
         if (!line_.runs.isEmpty() && line_.runs.back().font == font) {
             if (gap > 0)
                 line_.runs.back().text += u' ';
             line_.runs.back().text += text;
         } else {
-            line_.runs.append({line_.width + gap, font, text});
+            line_.runs.append({line_.width + gap, font, text.toString()});
         }
         line_.width += gap + width;
         fonts_.append(font);
@@ -171,7 +178,7 @@ private:
             QString piece;
             qreal pieceWidth = 0;
             for (const QChar c : f.text) {
-                const qreal cw = book_.width(f.font, QString(c));
+                const qreal cw = book_.widthOf(f.font, QString(c));
                 if (line_.width + pieceWidth + cw > width_ &&
                     (!piece.isEmpty() || !line_.runs.isEmpty())) {
                     if (!piece.isEmpty())

@@ -282,7 +282,10 @@ QString fillTemplate(const ReportRequest& request) {
     }
     Filler filler(t, request);
     const mu::data data = filler.run();
-    std::string html = mustache.render(data);
+    // Straight into one string grown in large steps: a report of thousands of rows is megabytes.
+    std::string html;
+    html.reserve(body.size() * 4);
+    mustache.render(data, [&html](const std::string& piece) { html += piece; });
     if (!mustache.is_valid())
         throw ReportError(QStringLiteral("The report template %1 has an error: %2.")
                               .arg(QDir::toNativeSeparators(t.path),
