@@ -6,11 +6,15 @@
 
 #include <QDir>
 
-bool OpenSystemDb(Session& session) {
+bool OpenSystemDb(Session& session, DbAccess access) {
     try {
         if (!session.lock.held())
             session.lock.acquire(files::lockFilePath(session.programDir));
-        files::openSystemDb(session.sysconn, session.programDir);
+        if (access == DbAccess::ReadOnly)
+            session.sysconn.openReadOnly(files::systemDbPath(session.programDir),
+                                         QString::fromLatin1(files::SystemPassword));
+        else
+            files::openSystemDb(session.sysconn, session.programDir);
         return true;
     } catch (const DataError& e) {
         qWarning("%s", qPrintable(e.text()));
@@ -24,7 +28,11 @@ bool OpenSystemDb(Session& session) {
     }
 }
 
-void OpenVendorDb(Session& session, const QString& fileName) {
+void OpenVendorDb(Session& session, const QString& fileName, DbAccess access) {
     session.vendconn.close();
-    files::openVendorDb(session.vendconn, session.programDir, fileName);
+    if (access == DbAccess::ReadOnly)
+        session.vendconn.openReadOnly(files::vendorDbPath(session.programDir, fileName),
+                                      QString::fromLatin1(files::VendorPassword));
+    else
+        files::openVendorDb(session.vendconn, session.programDir, fileName);
 }

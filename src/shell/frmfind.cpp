@@ -110,6 +110,10 @@ void frmfind::setmultivalcount(bool twoColumns) {
     twoColumns_ = twoColumns;
 }
 
+void frmfind::setfirstcolumntext(std::function<QString(const QString&)> toText) {
+    firstColumnText_ = std::move(toText);
+}
+
 void frmfind::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!filled_) {
@@ -129,6 +133,8 @@ void frmfind::fillList() {
         const bool browser = form_ == Form::Calvix;
         while (records_.next()) {
             QString entry = records_.text(0);
+            if (firstColumnText_ && !entry.isEmpty())
+                entry = firstColumnText_(entry);
             if (browser) {
                 if (entry.isEmpty())
                     continue;

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -50,6 +51,9 @@ public:
     // Runs the query at once, so a query the database refuses fails here, before any window.
     void setrecordsource(Database& db, const QString& sql);
     void setmultivalcount(bool twoColumns);
+    // How a first column's stored value reads in the list (a date as the user writes dates, say);
+    // the entry is handed back as shown.
+    void setfirstcolumntext(std::function<QString(const QString&)> toText);
 
     FindListModel* model() const { return model_; }
     QListView* list() const { return list_; }
@@ -70,6 +74,7 @@ private:
     QString& result_;
     Form form_;
     bool twoColumns_ = false;
+    std::function<QString(const QString&)> firstColumnText_;
     bool filled_ = false;
     Statement records_;
     bool haveRecords_ = false;

@@ -86,6 +86,17 @@ QString frmsplash::versionLine() {
         .arg(QUORVEX_VERSION_PATCH);
 }
 
+QString frmsplash::versionLine(const QString& product) {
+    return QStringLiteral("%1 v%2.%3")
+        .arg(product)
+        .arg(QUORVEX_VERSION_MAJOR)
+        .arg(QUORVEX_VERSION_MINOR);
+}
+
+void frmsplash::setVersionLine(const QString& text) {
+    version_->setText(text);
+}
+
 QString frmsplash::webAddress() {
     return QStringLiteral(QUORVEX_WEB_ADDRESS);
 }

@@ -21,6 +21,11 @@ public:
     QString progress() const;
 
     static QString versionLine();
+    // The version line of a program of the family that names only major and minor version:
+    // "Quorvex Calvix v1.0".
+    static QString versionLine(const QString& product);
+    // A program other than Quorvex puts its own line in before the window is shown.
+    void setVersionLine(const QString& text);
     static QString webAddress();
 
     // Opens addresses; tests replace it to see what would be opened.

@@ -28,8 +28,17 @@ QWidget* dialogParent() {
 }
 } // namespace
 
+static QString& titleText() {
+    static QString title = QStringLiteral("Quorvex");
+    return title;
+}
+
 QString appTitle() {
-    return QStringLiteral("Quorvex");
+    return titleText();
+}
+
+void setAppTitle(const QString& title) {
+    titleText() = title;
 }
 
 void installMessageSeam(MessageSeam* s) {

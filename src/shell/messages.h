@@ -10,6 +10,8 @@ enum class MsgIcon { None, Critical, Exclamation, Information, Question };
 
 // The program's title, used as the caption wherever a message names none.
 QString appTitle();
+// A program of the family other than Quorvex names itself once, at its start.
+void setAppTitle(const QString& title);
 
 void showMessage(const QString& text, const QString& title = QString(),
                  MsgIcon icon = MsgIcon::None);

@@ -1,0 +1,60 @@
+#include "calvixstart.h"
+
+#include "frmcalvix.h"
+#include "miscmod.h"
+
+#include <QDir>
+#include <QPointer>
+#include <cstdio>
+
+bool RunCalvix(Session& session, const std::function<void(const QString&)>& onProgress) {
+    setAppTitle(QStringLiteral("Calvix"));
+    QPointer<frmsplash> splash = new frmsplash;
+    splash->setVersionLine(frmsplash::versionLine(QStringLiteral("Quorvex Calvix")));
+    auto progress = [&](const QString& text) {
+        if (splash)
+            splash->setProgress(text);
+        if (onProgress)
+            onProgress(text);
+    };
+    splash->setShowAsSplash(true);
+    splash->show();
+    splash->repaint();
+    progress(QStringLiteral("Checking system database..."));
+
+    const bool present = files::existsExactly(session.programDir, files::SystemDbName);
+    LockFile::Owner owner;
+    bool inUse = files::databaseInUse(session.programDir, &owner);
+    if (inUse)
+        std::fprintf(stderr, "Calvix: the system database %s is in use by process %lld on %s.\n",
+                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
+                     owner.pid, qPrintable(owner.host));
+    else if (!present)
+        std::fprintf(stderr, "Calvix: there is no system database %s.\n",
+                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))));
+    // The marker is taken only for a database that is there: the browser never makes one.
+    if (present && !inUse && !session.lock.acquire(files::lockFilePath(session.programDir))) {
+        std::fprintf(stderr, "Calvix: the system database is being opened by another program.\n");
+        inUse = true;
+    }
+
+    bool shown = false;
+    if (present && !inUse) {
+        progress(QStringLiteral("Opening the database..."));
+        if (OpenSystemDb(session, DbAccess::ReadOnly)) {
+            pauseFor(session.startupPauseMs);
+            auto* browser = new frmcalvix(session);
+            if (browser->load()) {
+                browser->show();
+                shown = true;
+            } else {
+                delete browser;
+            }
+        }
+    }
+    if (inUse)
+        UnloadAllForms(session);
+    if (splash)
+        splash->close();
+    return shown;
+}

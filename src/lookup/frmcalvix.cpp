@@ -1,0 +1,289 @@
+#include "frmcalvix.h"
+
+#include "linegrid.h"
+#include "miscmod.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* VendorLabels[browse::VendorFieldCount] = {
+    "Customer ID",    "Address",    "Address",     "Address",   "County",       "Postcode",
+    "Representative", "Reps Tel.",  "Reps E-mail", "Contact",   "Contact Tel.", "Contact Fax",
+    "Contact E-mail", "Next Order", "Deactivated", "Order Form"};
+
+constexpr const char* HeaderLabels[browse::HeaderFieldCount] = {
+    "Order ID",     "Order date", "Contact",      "Reference",     "Status",
+    "Order Value",  "Print Date", "Reprint Date", "Reprint Count", "Export Date",
+    "Receive Date", "Notes",      "Notes"};
+
+constexpr const char* LineHeadings[] = {"Line",  "Item",    "Description", "Qty", "Price",
+                                        "Value", "Ordered", "Received",    "Stat"};
+
+// The grid's ten columns as parts of its width.
+constexpr double ColumnDivisors[LineGridModel::Columns] = {27, 9.95, 2.6, 24, 14,
+                                                           12, 11,   24,  11, 36};
+
+constexpr const char* ButtonCaptions[] = {
+    "Find &Order", "Find &Reference", "Find &Date", "|<", "<", "&Print Order", ">", ">|", "E&xit"};
+
+// The window's client area as designed, in twips.
+constexpr int ClientWidthTwips = 11520;
+constexpr int ClientHeightTwips = 8490;
+
+QLineEdit* shownBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    // Out of the tab order, yet a click still lets the user select and copy a value.
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, QColor(0, 255, 0));
+    box->setPalette(pal);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// Label and box pairs, `perRow` to a row.
+void placePairs(QGridLayout* grid, const QList<QLabel*>& labels, const QList<QLineEdit*>& boxes,
+                int perRow, int firstRow = 0) {
+    for (int i = 0; i < boxes.size(); ++i) {
+        const int row = firstRow + i / perRow;
+        const int column = (i % perRow) * 2;
+        grid->addWidget(labels[i], row, column);
+        grid->addWidget(boxes[i], row, column + 1);
+    }
+}
+
+} // namespace
+
+frmcalvix::frmcalvix(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session) {
+    setObjectName("frmcalvix");
+    setWindowTitle(QStringLiteral("Calvix"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+
+    const double perPixel = twipsPerPixel(this);
+    QSize size(qRound(ClientWidthTwips / perPixel), qRound(ClientHeightTwips / perPixel));
+    // A small or scaled screen gets a window that fits; the contents scroll within it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
+}
+
+frmcalvix::~frmcalvix() {
+    leave();
+}
+
+void frmcalvix::buildControls() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    vendors_ = new QComboBox(page);
+    vendors_->setObjectName("cmbvendors");
+    vendors_->setMinimumContentsLength(24);
+    top->addWidget(vendors_, 1);
+    const char* selectCaptions[] = {"Go", "Select Another"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(selectCaptions[i]), page);
+        b->setObjectName(QStringLiteral("cmdselvend(%1)").arg(i));
+        b->setAutoDefault(false);
+        top->addWidget(b);
+        select_ << b;
+    }
+    statLabel_ = label(page, "lblstat", "Vendor Status");
+    top->addWidget(statLabel_);
+    status_ = shownBox(page, "txtvenstat");
+    status_->setMaximumWidth(110);
+    top->addWidget(status_);
+    layout->addLayout(top);
+
+    layout->addWidget(buildDetails(), 1);
+
+    auto* infoRow = new QHBoxLayout;
+    navInfo_ = new QLabel(page);
+    navInfo_->setObjectName("lblnavinfo");
+    info_ = new QLabel(page);
+    info_->setObjectName("lblinfo");
+    infoRow->addWidget(navInfo_);
+    infoRow->addStretch();
+    infoRow->addWidget(info_);
+    layout->addLayout(infoRow);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(3);
+    for (int i = 0; i < int(std::size(ButtonCaptions)); ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(ButtonCaptions[i]), page);
+        b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(i));
+        b->setAutoDefault(false);
+        buttonRow->addWidget(b);
+        buttons_ << b;
+    }
+    layout->addLayout(buttonRow);
+
+    connect(select_[0], &QPushButton::clicked, this, &frmcalvix::go);
+    connect(select_[1], &QPushButton::clicked, this, &frmcalvix::selectAnother);
+    connect(buttons_[0], &QPushButton::clicked, this, [this] { find(browse::FindKind::Number); });
+    connect(buttons_[1], &QPushButton::clicked, this,
+            [this] { find(browse::FindKind::Reference); });
+    connect(buttons_[2], &QPushButton::clicked, this, [this] { find(browse::FindKind::Date); });
+    connect(buttons_[3], &QPushButton::clicked, this, [this] { moveTo(1); });
+    connect(buttons_[4], &QPushButton::clicked, this,
+            [this] { moveTo(std::max(orders_.position() - 1, 1)); });
+    connect(buttons_[6], &QPushButton::clicked, this,
+            [this] { moveTo(std::min(orders_.position() + 1, orders_.count())); });
+    connect(buttons_[7], &QPushButton::clicked, this, [this] { moveTo(orders_.count()); });
+    connect(buttons_[8], &QPushButton::clicked, this, &QWidget::close);
+}
+
+QWidget* frmcalvix::buildDetails() {
+    auto* details = new QWidget(this);
+    auto* layout = new QVBoxLayout(details);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto* vendorGrid = new QGridLayout;
+    vendorGrid->setHorizontalSpacing(4);
+    vendorGrid->setVerticalSpacing(2);
+    for (int i = 0; i < browse::VendorFieldCount; ++i) {
+        vendLabels_ << label(details, QStringLiteral("lblvend(%1)").arg(i), VendorLabels[i]);
+        vend_ << shownBox(details, QStringLiteral("txtvend(%1)").arg(i));
+    }
+    placePairs(vendorGrid, vendLabels_, vend_, 4);
+    layout->addLayout(vendorGrid);
+
+    auto* headGrid = new QGridLayout;
+    headGrid->setHorizontalSpacing(4);
+    headGrid->setVerticalSpacing(2);
+    for (int i = 0; i < browse::HeaderFieldCount; ++i) {
+        headLabels_ << label(details, QStringLiteral("lblorderh(%1)").arg(i), HeaderLabels[i]);
+        head_ << shownBox(details, QStringLiteral("txthead(%1)").arg(i));
+    }
+    // Eleven short fields four to a row, then the two notes side by side, each given room.
+    placePairs(headGrid, headLabels_.mid(0, 11), head_.mid(0, 11), 4);
+    for (int n = 0; n < 2; ++n) {
+        headGrid->addWidget(headLabels_[11 + n], 3, n * 4);
+        headGrid->addWidget(head_[11 + n], 3, n * 4 + 1, 1, 3);
+    }
+    layout->addLayout(headGrid);
+
+    auto* headings = new QHBoxLayout;
+    headings->setSpacing(0);
+    headings->setContentsMargins(0, 4, 0, 0);
+    for (int i = 0; i < int(std::size(LineHeadings)); ++i) {
+        QLabel* h = label(details, QStringLiteral("lblline(%1)").arg(i), LineHeadings[i]);
+        h->setIndent(2);
+        lineHeadings_ << h;
+        headings->addWidget(h);
+    }
+    headings->addStretch();
+    layout->addLayout(headings);
+
+    lines_ = new LineGridModel(this);
+    grid_ = new QTableView(details);
+    grid_->setObjectName("flxlines");
+    grid_->setModel(lines_);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 4);
+    grid_->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+    return details;
+}
+
+bool frmcalvix::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::Resize)
+        placeColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmcalvix::placeColumns() {
+    // The widths are parts of the grid's width less 10 twips, as designed; the headings above
+    // line up with the columns they name, "Received" over both receipt columns.
+    const double w = grid_->viewport()->width() - 10 / twipsPerPixel(this);
+    QList<int> widths;
+    for (int c = 0; c < LineGridModel::Columns; ++c) {
+        widths << std::max(1, int(std::lround(w / ColumnDivisors[c])));
+        grid_->setColumnWidth(c, widths.last());
+    }
+    const int frame = grid_->frameWidth();
+    for (int h = 0; h < lineHeadings_.size(); ++h) {
+        int width = widths[h + (h >= 8 ? 1 : 0)];
+        if (h == 7)
+            width += widths[8];
+        if (h == 0)
+            width += frame;
+        lineHeadings_[h]->setFixedWidth(width);
+    }
+}
+
+bool frmcalvix::load() {
+    showDetails(false);
+    vendors_->clear();
+    info_->setText(QStringLiteral("Please select a vendor to use"));
+    const QStringList entries = browse::vendorEntries(session_.sysconn);
+    if (entries.isEmpty()) {
+        showMessage(QStringLiteral("There are no vendors to select, Calvix will now close"),
+                    QStringLiteral("No Vendors"), MsgIcon::Exclamation);
+        UnloadAllForms(session_);
+        return false;
+    }
+    vendors_->addItems(entries);
+    // Nothing is chosen until the user chooses.
+    vendors_->setCurrentIndex(-1);
+    for (int i = 0; i <= 7; ++i)
+        buttons_[i]->setEnabled(false);
+    navInfo_->clear();
+    return true;
+}
+
+void frmcalvix::showDetails(bool on) {
+    for (QWidget* w : vend_)
+        w->setVisible(on);
+    for (QWidget* w : vendLabels_)
+        w->setVisible(on);
+    for (QWidget* w : head_)
+        w->setVisible(on);
+    for (QWidget* w : headLabels_)
+        w->setVisible(on);
+    for (QWidget* w : lineHeadings_)
+        w->setVisible(on);
+    grid_->setVisible(on);
+    grid_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    select_[1]->setEnabled(on);
+    select_[0]->setEnabled(!on);
+    vendors_->setEnabled(!on);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "browse.h"
+
+#include <QList>
+#include <QWidget>
+
+class LineGridModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class Session;
+
+// "Calvix": pick any vendor, browse its orders one at a time with every header field and line,
+// find one by number, reference or date, and print it again. It reads and never writes.
+class frmcalvix : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmcalvix(Session& session, QWidget* parent = nullptr);
+    ~frmcalvix() override;
+
+    // Fills the vendor list. With no vendor to list the user is told and every window unloads;
+    // false then, and the window is not to be shown.
+    bool load();
+
+    // The vendor browsed now; empty when none.
+    const QString& vendorCode() const { return vendorCode_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildDetails();
+    void placeColumns();
+
+    void showDetails(bool on);
+    void go();
+    void selectAnother();
+    void leave();
+
+    void moveTo(int position);
+    void showOrder();
+    void applyNavigation();
+    void find(browse::FindKind kind);
+
+    Session& session_;
+    QString vendorCode_;
+    Keyset orders_;
+    bool left_ = false;
+
+    QComboBox* vendors_ = nullptr;
+    QList<QPushButton*> select_;
+    QLabel* statLabel_ = nullptr;
+    QLineEdit* status_ = nullptr;
+    QList<QLineEdit*> vend_;
+    QList<QLabel*> vendLabels_;
+    QList<QLineEdit*> head_;
+    QList<QLabel*> headLabels_;
+    QList<QLabel*> lineHeadings_;
+    QTableView* grid_ = nullptr;
+    LineGridModel* lines_ = nullptr;
+    QList<QPushButton*> buttons_;
+    QLabel* navInfo_ = nullptr;
+    QLabel* info_ = nullptr;
+};
