@@ -253,22 +253,38 @@ void frmorder::buildControls() {
 }
 
 void frmorder::connectControls() {
+    // Every way in from the user runs through guarded(), so a database that refuses a step is
+    // reported instead of ending the program.
+    auto run = [this](void (frmorder::*step)()) {
+        return [this, step] { guarded([this, step] { (this->*step)(); }); };
+    };
     for (int i = 0; i < 6; ++i)
-        connect(modeButtons_[i], &QPushButton::clicked, this, [this, i] { modeButton(i); });
+        connect(modeButtons_[i], &QPushButton::clicked, this,
+                [this, i] { guarded([this, i] { modeButton(i); }); });
     for (int i = 0; i < 5; ++i)
-        connect(navButtons_[i], &QPushButton::clicked, this, [this, i] {
-            if (i == Select)
-                selectOrder();
-            else
-                navigate(i);
-        });
-    connect(cancelList_, &QPushButton::clicked, this, &frmorder::cancelList);
-    connect(startOrder_, &QPushButton::clicked, this, &frmorder::startOrder);
-    connect(editOrder_, &QPushButton::clicked, this, &frmorder::editOrderInfo);
-    connect(cancelOrder_, &QPushButton::clicked, this, &frmorder::cancelOrder);
-    connect(findItem_, &QPushButton::clicked, this, &frmorder::finditem);
-    connect(receiveAll_, &QPushButton::clicked, this, &frmorder::receiveAll);
-    connect(grid_, &OrderGrid::lineDoubleClicked, this, &frmorder::pickLine);
+        connect(navButtons_[i], &QPushButton::clicked, this,
+                [this, i] { guarded([this, i] { i == Select ? selectOrder() : navigate(i); }); });
+    connect(cancelList_, &QPushButton::clicked, this, run(&frmorder::cancelList));
+    connect(startOrder_, &QPushButton::clicked, this, run(&frmorder::startOrder));
+    connect(editOrder_, &QPushButton::clicked, this, run(&frmorder::editOrderInfo));
+    connect(cancelOrder_, &QPushButton::clicked, this, run(&frmorder::cancelOrder));
+    connect(findItem_, &QPushButton::clicked, this, run(&frmorder::finditem));
+    connect(receiveAll_, &QPushButton::clicked, this, run(&frmorder::receiveAll));
+    connect(grid_, &OrderGrid::lineDoubleClicked, this,
+            [this](int line) { guarded([this, line] { pickLine(line); }); });
+}
+
+void frmorder::guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const DataError& e) {
+        // Each write is one transaction, so what failed left nothing behind; the boxes keep
+        // what was typed for another try.
+        showMessage(QStringLiteral("The vendor's database could not be read or written, so this "
+                                   "step has not been kept:\n") +
+                        e.text(),
+                    QStringLiteral("Database Error"), MsgIcon::Critical);
+    }
 }
 
 void frmorder::setTabOrder() {
@@ -391,7 +407,7 @@ void frmorder::showEvent(QShowEvent* event) {
     activated_ = true;
     grid_->lines()->clear();
     resetwindow();
-    startmode();
+    guarded([this] { startmode(); });
 }
 
 void frmorder::modeButton(int index) {
@@ -816,12 +832,14 @@ void frmorder::cancelOrder() {
 // ---- Keys ----
 
 void frmorder::enterPressed(int index) {
-    if (index < HeaderCount)
-        headerEnter(index);
-    else if (index < HeaderCount + ItemCount)
-        itemKey(index - HeaderCount);
-    else
-        receiveQuantity();
+    guarded([this, index] {
+        if (index < HeaderCount)
+            headerEnter(index);
+        else if (index < HeaderCount + ItemCount)
+            itemKey(index - HeaderCount);
+        else
+            receiveQuantity();
+    });
 }
 
 bool frmorder::eventFilter(QObject* watched, QEvent* event) {
@@ -830,11 +848,11 @@ bool frmorder::eventFilter(QObject* watched, QEvent* event) {
         const int index = items_.indexOf(qobject_cast<QLineEdit*>(watched));
         const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
         if (tab && index > Code) {
-            itemKey(index);
+            guarded([this, index] { itemKey(index); });
             return true;
         }
         if (tab && watched == receivedQty_) {
-            receiveQuantity();
+            guarded([this] { receiveQuantity(); });
             return true;
         }
     }

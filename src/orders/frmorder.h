@@ -7,6 +7,7 @@
 #include "workingwindow.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -97,6 +98,8 @@ protected:
     void leave() override;
 
 private:
+    // Runs one step the user asked for; a database failure is reported and the window goes on.
+    void guarded(const std::function<void()>& step);
     void buildControls();
     void connectControls();
     void setTabOrder();

@@ -120,6 +120,26 @@ private slots:
         QCOMPARE(w->item(W::Price)->maxLength(), 8);
     }
 
+    void refusedWriteIsReportedAndCanBeTriedAgain() {
+        Desk d;
+        W* w = startedOrder(d);
+        d.db().exec("CREATE TRIGGER full BEFORE INSERT ON orderline "
+                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        scanLine(w, "AB12", "3");
+        QCOMPARE(d.shown(), QStringList{"Database Error|The vendor's database could not be read "
+                                        "or written, so this step has not been kept:\ndatabase "
+                                        "or disk is full"});
+        QCOMPARE(lineCount(d), 0);
+        QCOMPARE(total(d), Money());
+        QCOMPARE(itemTexts(w), QString("AB12|Widget|3|2.50|6"));
+        QCOMPARE(w->focusWidget(), w->item(W::Qty));
+
+        d.db().exec("DROP TRIGGER full");
+        enter(w->item(W::Qty));
+        QCOMPARE(row(w, 1), QStringList({"AB12", "Widget", "3", "2.50", "6"}));
+        QCOMPARE(total(d), Money::fromCents(750));
+    }
+
     void quantitiesAreWholeNumbers_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("taken");
