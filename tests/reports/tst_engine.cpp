@@ -176,6 +176,34 @@ private slots:
         QCOMPARE(check.scalar("SELECT status FROM orderhead").toString(), QString("P"));
     }
 
+    void theExampleInTheGuideWorks() {
+        QFile guide(QStringLiteral(QUORVEX_TEMPLATES_DIR "/../docs/templates.md"));
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(guide.readAll());
+        const qsizetype start = text.lastIndexOf("```html\n") + 8;
+        const QString example = text.mid(start, text.indexOf("```", start) - start);
+        QVERIFY(example.contains("<query"));
+        ReportProgram rp;
+        orderrows::addItem(rp.vendor(), "AB12", "2.50", "Widget");
+        orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "7.50");
+        orderrows::addLine(rp.vendor(), "ABC1000000", 1, "AB12", 3, "2.50");
+        const QString pdf = rp.prog.path("example.pdf");
+        runReport(rp.request(rp.writeTemplate("example.rpt", example.toUtf8()),
+                             {{"ordnum", "ABC1000000"}, {"custadd", "Acme,"}, {"contdet", "Pat"}}))
+            ->savePdf(pdf);
+        QVERIFY(pdfText(pdf).contains(QRegularExpression("AB12\\s+Widget\\s+3\\s+7.50")));
+    }
+
+    void aNarrowSetColumnKeepsItsHeadingWhole() {
+        ReportProgram rp;
+        const QString pdf = rp.prog.path("narrow.pdf");
+        runReport(rp.request(rp.writeTemplate(
+                      "narrow.rpt", "<table width=\"100%\"><col width=\"4%\"><col width=\"96%\">"
+                                    "<tr><th>Outstanding</th><th>Description</th></tr></table>")))
+            ->savePdf(pdf);
+        QVERIFY(pdfText(pdf).contains(QRegularExpression("Outstanding\\s+Description")));
+    }
+
     void orderFormPdfHoldsTheOrder() {
         ReportProgram rp;
         const QString address = OrganisationAddress(*ReadSysset(rp.prog.session().sysconn));

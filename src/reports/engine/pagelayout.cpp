@@ -361,6 +361,28 @@ private:
                     wanted += natural[c];
             tableWidth = std::min(available, wanted);
         }
+        // A set width never cuts a column's longest word (a heading such as "Outstanding") while
+        // other set columns have room to spare; the room is taken from them in proportion.
+        qreal short_ = 0;
+        qreal slack = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (!fixed[c].isSet())
+                continue;
+            if (widths[c] < minimum[c]) {
+                short_ += minimum[c] - widths[c];
+                fixedSum += minimum[c] - widths[c];
+                widths[c] = minimum[c];
+            } else {
+                slack += widths[c] - minimum[c];
+            }
+        }
+        if (short_ > 0 && slack > 0) {
+            const qreal give = std::min(short_, slack);
+            for (int c = 0; c < columns; ++c)
+                if (fixed[c].isSet() && widths[c] > minimum[c])
+                    widths[c] -= give * (widths[c] - minimum[c]) / slack;
+            fixedSum -= give;
+        }
         if (fixedSum > tableWidth) {
             for (int c = 0; c < columns; ++c)
                 widths[c] *= tableWidth / fixedSum;
