@@ -1,8 +1,10 @@
 #include "fixture.h"
 #include "frmorder.h"
+#include "frmprintreport.h"
 #include "ordergrid.h"
 #include "orderrows.h"
 #include "orderstore.h"
+#include "reportfiles.h"
 #include "startup.h"
 #include "testrunner.h"
 
@@ -52,6 +54,7 @@ class ExportReceiveJourney : public QObject {
 private slots:
     void orderGoesFromNewToReceived() {
         TempProgram prog;
+        reportfiles::ship(prog.dir(), "ordform.rpt");
         prog.openSystem();
         prog.storeOrganisation();
         prog.addVendor("ABC", "Acme Supplies");
@@ -75,8 +78,11 @@ private slots:
         }
         QCOMPARE(w->header(frmorder::Total)->text(), QString("32.50"));
 
-        // Printing is not in this build: the order is marked printed as printing would.
-        orderstore::markPrinted(s.vendconn, Id, s.today());
+        messages.answer(true);
+        click(w->button(frmorder::PrintOrder));
+        QCOMPARE(messages.last(), QString("Are you sure you want to print this order?"));
+        QCOMPARE(orderrows::headerStatus(s.vendconn, Id), QString("P"));
+        QCOMPARE(w->header(frmorder::Status)->text(), QString("P - PRINTED"));
 
         messages.answer(true);
         click(w->button(frmorder::ExportOrder));
@@ -113,6 +119,8 @@ private slots:
         QCOMPARE(orderstore::readheader(s.vendconn, Id)->recvdate, s.today());
         click(w->button(frmorder::Exit));
         QCOMPARE(s.openwindows, qint16(0));
+        // The printed form stays open in its own window, as it would for the user.
+        delete ReportWindow::existing<frmprintreport>();
     }
 };
 
