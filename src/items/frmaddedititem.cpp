@@ -16,14 +16,10 @@
 
 namespace {
 
-struct BoxDef {
-    const char* label;
-    int maxLength;
-};
-
-constexpr BoxDef boxTable[frmaddedititem::FieldCount] = {
-    {"Item Code", 25},       {"Description", 55}, {"Pack Quantity", 4},
-    {"Default Quantity", 4}, {"Price", 8},        {"Price expires", 10},
+// Tag "2": every field is mandatory.
+constexpr BoxSpec boxTable[frmaddedititem::FieldCount] = {
+    {"Item Code", 25, "2"},       {"Description", 55, "2"}, {"Pack Quantity", 4, "2"},
+    {"Default Quantity", 4, "2"}, {"Price", 8, "2"},        {"Price expires", 10, "2"},
 };
 
 const QString EntryMask = QStringLiteral("0110000000");
@@ -39,19 +35,7 @@ void warn(const char* text, const char* title) {
 frmaddedititem::frmaddedititem(Session& session)
     : WorkingWindow(session, "frmaddedititem", QStringLiteral("Add / Edit an item")) {
     auto* grid = new QGridLayout;
-    for (int i = 0; i < FieldCount; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(boxTable[i].label), this);
-        label->setObjectName(QStringLiteral("lblinfo(%1)").arg(i));
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("txtbox(%1)").arg(i));
-        box->setMaxLength(boxTable[i].maxLength);
-        // Every field is mandatory.
-        box->setProperty("tag", "2");
-        label->setBuddy(box);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(box, i, 1);
-        boxes_ << box;
-    }
+    boxes_ = addBoxes(grid, this, boxTable, "lblinfo", "txtbox");
     counter_ = new QLabel(this);
     counter_->setObjectName("lblreccount");
 
@@ -89,19 +73,8 @@ frmaddedititem::frmaddedititem(Session& session)
 }
 
 QString frmaddedititem::PositionMask(int p, int n) {
-    // Later rules replace earlier ones.
-    QString mask;
-    if (p < n && p == 1)
-        mask = "1000011111";
-    if (p < n && p > 1)
-        mask = "1001111111";
-    if (p == n && p > 1)
-        mask = "1001110011";
-    if (n == 1)
-        mask = "1000010001";
-    if (n == 0)
-        mask = "1000000001";
-    return mask;
+    return NavigationMask(p, n,
+                          {"1000011111", "1001111111", "1001110011", "1000010001", "1000000001"});
 }
 
 void frmaddedititem::setBoxText(int index, const QString& text) {

@@ -15,12 +15,7 @@
 
 namespace {
 
-struct BoxDef {
-    const char* label;
-    int maxLength;
-};
-
-constexpr BoxDef boxTable[] = {{"Starts With", 9}, {"Skip First", 2}, {"Skip Last", 2}};
+constexpr BoxSpec boxTable[] = {{"Starts With", 9}, {"Skip First", 2}, {"Skip Last", 2}};
 constexpr const char* columnCaptions[] = {"Starts With", "Skip First", "Skip Last", "Status"};
 
 // Rows the grid holds from the start; it grows when a vendor has more rules.
@@ -31,8 +26,6 @@ constexpr int MaxSkip = 99;
 
 const QString Active = QStringLiteral("Active");
 const QString Deactivated = QStringLiteral("Deactivated");
-const QString NewCode = QStringLiteral("NEWCODE");
-const QString Existing = QStringLiteral("anythinginhere");
 constexpr int RuleRole = Qt::UserRole;
 
 const QColor red(255, 0, 0);
@@ -52,17 +45,8 @@ void askForRule() {
 frmbarcodes::frmbarcodes(Session& session)
     : WorkingWindow(session, "frmbarcodes", QStringLiteral("Barcode Rules")) {
     auto* boxesRow = new QGridLayout;
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(boxTable[i].label), this);
-        label->setObjectName(QStringLiteral("lblinfo(%1)").arg(i));
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("txtinfo(%1)").arg(i));
-        box->setMaxLength(boxTable[i].maxLength);
-        label->setBuddy(box);
-        boxesRow->addWidget(label, 0, i);
-        boxesRow->addWidget(box, 1, i);
-        boxes_ << box;
-    }
+    boxes_ =
+        addBoxes(boxesRow, this, boxTable, "lblinfo", "txtinfo", BoxArrangement::RowLabelsAbove);
     grid_ = new QTableWidget(this);
     grid_->setObjectName("MSFlexGrid");
     auto* buttonsRow = new QHBoxLayout;
@@ -221,13 +205,13 @@ bool frmbarcodes::ValidateRule() {
     return true;
 }
 
-void frmbarcodes::SaveRule(const QString& mode) {
+void frmbarcodes::SaveRule(SaveMode mode) {
     Database& db = session().vendconn;
     BarcodeRule rule;
     rule.codestart = boxes_[Prefix]->text();
     rule.skipfirst = *ParseCount(boxes_[SkipFirst]->text(), MaxSkip);
     rule.skiplast = *ParseCount(boxes_[SkipLast]->text(), MaxSkip);
-    if (mode == NewCode) {
+    if (mode == SaveMode::NewRule) {
         rule.codenum = barcodestore::Add(db, rule.codestart, rule.skipfirst, rule.skiplast);
         ++rowcount_;
         WriteRow(rowcount_, rule);
@@ -264,7 +248,7 @@ void frmbarcodes::onAdd() {
                  "Duplicate detected");
             return;
         }
-        SaveRule(Existing);
+        SaveRule(SaveMode::ChosenRule);
         return;
     }
     if (barcodestore::WithPrefix(session().vendconn, prefix)) {
@@ -272,7 +256,7 @@ void frmbarcodes::onAdd() {
              "Duplicate detected");
         return;
     }
-    SaveRule(NewCode);
+    SaveRule(SaveMode::NewRule);
 }
 
 void frmbarcodes::onEdit() {

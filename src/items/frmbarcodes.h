@@ -47,7 +47,9 @@ private:
     void ColourRow(int row);
     void ensureRows(int rows);
     bool ValidateRule();
-    void SaveRule(const QString& mode);
+    // A new rule is added and written below the others; the chosen one is rewritten in its row.
+    enum class SaveMode { NewRule, ChosenRule };
+    void SaveRule(SaveMode mode);
     void clearBoxes();
     void onAdd();
     void onEdit();

@@ -87,7 +87,6 @@ namespace {
 const QString IncorrectTitle = QStringLiteral("Incorrect File format");
 
 void endWith(Session& session, QPointer<frmupload> window) {
-    session.pickedfile.clear();
     if (window) {
         window->setBusy(false);
         window->close();
@@ -99,9 +98,7 @@ void endWith(Session& session, QPointer<frmupload> window) {
 
 void ImportItems(Session& session) {
     ApplyMenuMask(session, session.vendwinmask);
-    session.filetype = 2;
-    frmgetfile::show(session);
-    const QString path = session.pickedfile;
+    const QString path = frmgetfile::show(session, frmgetfile::FileType::ItemList);
     if (path.isEmpty()) {
         ApplyMenuMask(session, session.vendmask);
         return;
@@ -179,7 +176,6 @@ void ImportItems(Session& session) {
         break;
     }
 
-    session.pickedfile.clear();
     if (result.expired > 0 && window)
         window->setResetPrices(QStringLiteral("There were ") + QString::number(result.expired) +
                                QStringLiteral(" expired prices, these items prices have been set "

@@ -13,17 +13,11 @@
 
 namespace {
 
-struct BoxDef {
-    const char* label;
-    int maxLength;
-    bool required;
-};
-
-constexpr BoxDef boxTable[Sysset::FieldCount] = {
-    {"Organisation", 50, true}, {"Department", 35, false}, {"Address", 35, true},
-    {"Address", 35, false},     {"Address", 35, false},    {"County", 15, true},
-    {"Postcode", 9, true},      {"Contact", 55, true},     {"Telephone", 20, true},
-    {"Fax", 20, false},         {"E-mail", 45, true},
+// Tag "1": a box that must be filled, yellow while it can be edited.
+constexpr BoxSpec boxTable[Sysset::FieldCount] = {
+    {"Organisation", 50, "1"}, {"Department", 35},  {"Address", 35, "1"}, {"Address", 35},
+    {"Address", 35},           {"County", 15, "1"}, {"Postcode", 9, "1"}, {"Contact", 55, "1"},
+    {"Telephone", 20, "1"},    {"Fax", 20},         {"E-mail", 45, "1"},
 };
 
 const QString AboutOnlyMask = QStringLiteral("01000000000000000000");
@@ -33,18 +27,7 @@ const QString AboutOnlyMask = QStringLiteral("01000000000000000000");
 frmsysdefaults::frmsysdefaults(Session& session)
     : WorkingWindow(session, "frmsysdefaults", QStringLiteral("System Defaults")) {
     auto* grid = new QGridLayout;
-    for (int i = 0; i < Sysset::FieldCount; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(boxTable[i].label), this);
-        label->setObjectName(QStringLiteral("lbltext(%1)").arg(i));
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("txtbox(%1)").arg(i));
-        box->setMaxLength(boxTable[i].maxLength);
-        box->setProperty("tag", boxTable[i].required ? "1" : "");
-        label->setBuddy(box);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(box, i, 1);
-        boxes_ << box;
-    }
+    boxes_ = addBoxes(grid, this, boxTable, "lbltext", "txtbox");
     routeEnter(boxes_);
     auto* row = new QHBoxLayout;
     buttons_ = addButtons(row, {"&Edit", "&Save", "&Cancel", "E&xit"});

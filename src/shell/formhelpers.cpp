@@ -34,6 +34,21 @@ void ApplyButtonMask(const QList<QAbstractButton*>& buttons, const QString& raw)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+QString NavigationMask(int p, int n, const NavigationMasks& masks) {
+    const char* mask = "";
+    if (p < n && p == 1)
+        mask = masks.first;
+    if (p < n && p > 1)
+        mask = masks.middle;
+    if (p == n && p > 1)
+        mask = masks.last;
+    if (n == 1)
+        mask = masks.only;
+    if (n == 0)
+        mask = masks.none;
+    return QString::fromLatin1(mask);
+}
+
 void SetStatusText(Session& session, const QString& text) {
     if (MainFrame* main = session.mainFrame())
         main->setPanelText(text.isEmpty() ? QStringLiteral("No Vendor Selected") : text);

@@ -17,6 +17,19 @@ void ApplyMenuMask(Session& session, const QString& mask);
 // One character per button, in index order; blanks around the mask are ignored.
 void ApplyButtonMask(const QList<QAbstractButton*>& buttons, const QString& mask);
 
+// The button masks of a window that browses records one at a time, one for each kind of place.
+struct NavigationMasks {
+    const char* first;  // the first of several records
+    const char* middle; // neither first nor last
+    const char* last;   // the last of several
+    const char* only;   // the one record there is
+    const char* none;   // no records at all
+};
+// The mask for record `position` (from 1) of `count`. The rules are tried in the order above and
+// a later one that holds replaces an earlier; where none holds the mask is empty and changes
+// nothing.
+QString NavigationMask(int position, int count, const NavigationMasks& masks);
+
 // Panel 1 of the status bar; the empty text says no vendor is selected.
 void SetStatusText(Session& session, const QString& text);
 

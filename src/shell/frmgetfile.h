@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QString>
+
 class Session;
 
-// The open-file dialog: offers the filter chosen by session.filetype (2 item lists, 3 report
-// files) from the desktop folder and leaves the chosen path in session.pickedfile. A cancelled
-// choice leaves pickedfile as it was.
+// The open-file dialog, started from the desktop folder with the filter of the kind of file the
+// caller wants, counted as an open window while it shows.
 namespace frmgetfile {
-void show(Session& session);
-}
+
+enum class FileType { ItemList, ReportFile };
+
+// The chosen file's full path; the empty text when the user cancelled, or when the file had gone
+// by the time it was chosen (the user is told).
+QString show(Session& session, FileType type);
+
+} // namespace frmgetfile

@@ -2,6 +2,7 @@
 
 // The kit every window uses: shared state, messages, menu and button masks, form helpers, the
 // find list and the file picker.
+#include "boxtable.h"
 #include "connections.h"
 #include "formhelpers.h"
 #include "frmfind.h"

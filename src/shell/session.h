@@ -34,9 +34,6 @@ public:
 
     qint16 openwindows = 0;
 
-    int filetype = 0;
-    QString pickedfile;
-
     QString vendorCode;
     QString vendorName;
     // What the find list returned last; empty when the user cancelled.

@@ -17,17 +17,12 @@ namespace {
 
 // The class of a detail box is its tag: "2" mandatory, "1" optional, none for the two boxes the
 // user never types in.
-struct BoxDef {
-    const char* label;
-    int maxLength; // 0: no limit
-    const char* tag;
-};
-
 constexpr int BoxCount = 15;
 constexpr int NextOrdBox = 13;
 constexpr int OrdFormBox = 14;
 
-constexpr BoxDef boxTable[BoxCount] = {
+constexpr BoxSpec topTable[2] = {{"Company Name", 51}, {"Shortcode", 3}};
+constexpr BoxSpec boxTable[BoxCount] = {
     {"Customer ID", 12, "2"},   {"Address", 35, "2"},       {"Address", 35, "1"},
     {"Address", 35, "1"},       {"County", 15, "2"},        {"Postcode", 9, "2"},
     {"Rep. Name", 55, "2"},     {"Rep. Phone", 20, "1"},    {"Rep. Email", 45, "1"},
@@ -43,21 +38,9 @@ enum Button { Edit, Save, Cancel, First, Previous, Next, Last, AddNew, Exit };
 const QString EditingMask = QStringLiteral("011000000");
 const QString StageTwoMask = QStringLiteral("010000000");
 
-// Which buttons browsing allows at position p (1-based) of n rows; later rules win.
-QString positionMask(int p, int n) {
-    QString mask;
-    if (p < n && p == 1)
-        mask = QStringLiteral("100001111");
-    if (p < n && p > 1)
-        mask = QStringLiteral("100111111");
-    if (p == n && p > 1)
-        mask = QStringLiteral("100110011");
-    if (n == 1)
-        mask = QStringLiteral("100000011");
-    if (n == 0)
-        mask = QStringLiteral("000000011");
-    return mask;
-}
+// Which buttons browsing allows at each place among the vendors.
+constexpr NavigationMasks positionMasks = {"100001111", "100111111", "100110011", "100000011",
+                                           "000000011"};
 
 void invalid(const char* text, const char* title) {
     showMessage(QString::fromLatin1(text), QString::fromLatin1(title), MsgIcon::Exclamation);
@@ -68,33 +51,13 @@ void invalid(const char* text, const char* title) {
 frmaddeditvnd::frmaddeditvnd(Session& session)
     : WorkingWindow(session, "frmaddeditvnd", QStringLiteral("Add / Edit Vendors")) {
     auto* top = new QGridLayout;
-    const char* topLabels[2] = {"Company Name", "Shortcode"};
-    const int topLengths[2] = {51, 3};
-    for (int i = 0; i < 2; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(topLabels[i]), this);
-        label->setObjectName(QStringLiteral("lblcomp(%1)").arg(i));
-        comp_[i] = new QLineEdit(this);
-        comp_[i]->setObjectName(QStringLiteral("txtcomp(%1)").arg(i));
-        comp_[i]->setMaxLength(topLengths[i]);
-        label->setBuddy(comp_[i]);
-        top->addWidget(label, 0, i * 2);
-        top->addWidget(comp_[i], 0, i * 2 + 1);
-    }
+    const QList<QLineEdit*> comp =
+        addBoxes(top, this, topTable, "lblcomp", "txtcomp", BoxArrangement::RowLabelsBeside);
+    comp_[0] = comp[0];
+    comp_[1] = comp[1];
 
     auto* grid = new QGridLayout;
-    for (int i = 0; i < BoxCount; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(boxTable[i].label), this);
-        label->setObjectName(QStringLiteral("lblinfo(%1)").arg(i));
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("txtbox(%1)").arg(i));
-        if (boxTable[i].maxLength > 0)
-            box->setMaxLength(boxTable[i].maxLength);
-        box->setProperty("tag", QString::fromLatin1(boxTable[i].tag));
-        label->setBuddy(box);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(box, i, 1);
-        boxes_ << box;
-    }
+    boxes_ = addBoxes(grid, this, boxTable, "lblinfo", "txtbox");
     imprpt_ = new QPushButton(QStringLiteral("..."), this);
     imprpt_->setObjectName("cmdimprpt");
     imprpt_->setAutoDefault(false);
@@ -228,7 +191,7 @@ void frmaddeditvnd::lockDetails(bool lock) {
 }
 
 void frmaddeditvnd::setPositionMask() {
-    SetButtons(positionMask(vendors_.position(), vendors_.count()));
+    SetButtons(NavigationMask(vendors_.position(), vendors_.count(), positionMasks));
 }
 
 void frmaddeditvnd::placeFocus() {
@@ -487,15 +450,13 @@ void frmaddeditvnd::saveDetails() {
 
 void frmaddeditvnd::onImport() {
     Session& s = session();
-    s.filetype = 3;
-    frmgetfile::show(s);
-    if (s.pickedfile.isEmpty())
+    const QString picked = frmgetfile::show(s, frmgetfile::FileType::ReportFile);
+    if (picked.isEmpty())
         return;
     const QString destination = vendorstore::OwnOrderForm(s.programDir, code());
     // Refusing to replace a form already there leaves the box as it was.
-    if (MoveFile(s.pickedfile, destination))
+    if (MoveFile(picked, destination))
         boxes_[OrdFormBox]->setText(destination);
-    s.pickedfile.clear();
 }
 
 // Enter in a box checks it and moves on; the checks of Save are the ones that guard the data.

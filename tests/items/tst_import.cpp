@@ -162,7 +162,6 @@ private slots:
 
         f.import(path);
 
-        QCOMPARE(f.prog.session().pickedfile, QString());
         QCOMPARE(menuMask(f.prog.session()), f.prog.session().vendmask);
         if (row.isEmpty()) {
             QCOMPARE(f.itemCount(), 0);
@@ -319,7 +318,6 @@ private slots:
         QCOMPARE(uploadWindow(), nullptr);
         QCOMPARE(s.openwindows, qint16(0));
         QCOMPARE(menuMask(s), s.vendmask);
-        QCOMPARE(s.pickedfile, QString());
     }
 
     void importRepricesLiveOrders() {

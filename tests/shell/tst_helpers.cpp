@@ -101,39 +101,36 @@ private slots:
     }
 
     void filePickerOffersTheFilterOfItsType_data() {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<frmgetfile::FileType>("type");
         QTest::addColumn<QStringList>("filters");
         QTest::newRow("item list")
-            << 2 << QStringList{"Comma Seperated Variable (*.csv)", "Text File(*.txt)"};
-        QTest::newRow("report") << 3 << QStringList{"Report File (*.rpt)"};
+            << frmgetfile::FileType::ItemList
+            << QStringList{"Comma Seperated Variable (*.csv)", "Text File(*.txt)"};
+        QTest::newRow("report") << frmgetfile::FileType::ReportFile
+                                << QStringList{"Report File (*.rpt)"};
     }
     void filePickerOffersTheFilterOfItsType() {
-        QFETCH(int, type);
+        QFETCH(frmgetfile::FileType, type);
         QFETCH(QStringList, filters);
         TempProgram prog;
         Session& s = prog.session();
         QFile f(prog.path("Desktop/pick.csv"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        s.filetype = type;
         prog.messages().nextOpenFile(f.fileName());
-        frmgetfile::show(s);
+        QCOMPARE(frmgetfile::show(s, type), QFileInfo(f).absoluteFilePath());
         QCOMPARE(prog.messages().lastDialogFilters, filters);
         QCOMPARE(prog.messages().lastDialogTitle, QString("Open File"));
         QCOMPARE(prog.messages().lastDialogFolder, s.desktoppath);
-        QCOMPARE(s.pickedfile, QFileInfo(f).absoluteFilePath());
         QCOMPARE(s.openwindows, qint16(0));
 
-        // Cancelling leaves the earlier choice alone.
+        // Cancelling chooses nothing.
         prog.messages().nextOpenFile(QString());
-        frmgetfile::show(s);
-        QCOMPARE(s.pickedfile, QFileInfo(f).absoluteFilePath());
+        QCOMPARE(frmgetfile::show(s, type), QString());
 
         // A file gone before it is read is reported, not chosen.
-        s.pickedfile.clear();
         prog.messages().nextOpenFile(prog.path("Desktop/gone.csv"));
-        frmgetfile::show(s);
-        QVERIFY(s.pickedfile.isEmpty());
+        QCOMPARE(frmgetfile::show(s, type), QString());
         QVERIFY(prog.messages().last().startsWith("Error 53 selecting file.\r\n"));
         QCOMPARE(s.openwindows, qint16(0));
     }

@@ -434,7 +434,6 @@ private slots:
         QCOMPARE(w->box(14)->text(), own);
         QVERIFY(!QFile::exists(picked));
         QVERIFY(QFile::exists(own));
-        QVERIFY(prog.session().pickedfile.isEmpty());
 
         // Cancelled: the form stays under the vendor's name, the record keeps the old path.
         click(w->button(Cancel));
