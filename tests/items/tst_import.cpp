@@ -1,3 +1,4 @@
+#include "drive.h"
 #include "fixture.h"
 #include "frmupload.h"
 #include "importfile.h"
@@ -31,11 +32,9 @@ QString writeFile(TempProgram& prog, const QByteArray& bytes, const QString& nam
     return path;
 }
 
+// The whole 20-character mask, as the windows apply it.
 QString menuMask(Session& s) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
-    return mask + "00";
+    return drive::menuMask(s) + "00";
 }
 
 frmupload* uploadWindow() {

@@ -20,17 +20,6 @@ using W = frmaddedititem;
 // Today is 15 June 2026 in every TempProgram.
 const QStringList goodItem = {"ab1", "Hex bolt M6", "10", "20", "12.50", "15/06/2026"};
 
-QString buttonMask(W* w) {
-    QString mask;
-    for (int i = 0; i < 10; ++i)
-        mask += w->button(i)->isEnabled() ? '1' : '0';
-    return mask;
-}
-
-QString colourName(QLineEdit* box) {
-    return box->palette().color(QPalette::Base).name();
-}
-
 void vendorWithItems(TempProgram& prog, const QStringList& codes) {
     prog.openSystem();
     prog.addVendor("ABC", "Acme Supplies");
@@ -153,7 +142,7 @@ private slots:
         if (saved.isEmpty()) {
             QVERIFY(!itemstore::HasItems(db));
             QVERIFY(w->adding());
-            QCOMPARE(buttonMask(w), QString("0110000000"));
+            QCOMPARE(buttonMask(w, 10), QString("0110000000"));
             QStringList boxes;
             for (int i = 0; i < W::FieldCount; ++i)
                 boxes << w->box(i)->text();
@@ -168,7 +157,7 @@ private slots:
         QCOMPARE(item->price, *Money::parse(values[4]));
         QCOMPARE(item->priceexp, QDate(2026, 6, 15));
         QVERIFY(!w->adding());
-        QCOMPARE(buttonMask(w), QString("1000010001"));
+        QCOMPARE(buttonMask(w, 10), QString("1000010001"));
         QCOMPARE(w->counter()->text(), QString("Record 1 of 1"));
         QVERIFY(w->box(W::Code)->isReadOnly());
         QCOMPARE(colourName(w->box(W::Descr)), QString("#00ff00"));
@@ -269,7 +258,7 @@ private slots:
         TempProgram prog;
         vendorWithItems(prog, {});
         W* w = open(prog);
-        QCOMPARE(buttonMask(w), QString("1000000001"));
+        QCOMPARE(buttonMask(w, 10), QString("1000000001"));
         QCOMPARE(w->counter()->text(), QString("There are no active items"));
         QCOMPARE(menuMask(prog.session()), QString("010000000000011000"));
         QCOMPARE(prog.session().openwindows, qint16(1));
@@ -278,7 +267,7 @@ private slots:
         QCOMPARE(colourName(w->box(W::Code)), QString("#ffff00"));
         QVERIFY(w->box(W::Code)->hasFocus());
         click(w, W::Cancel);
-        QCOMPARE(buttonMask(w), QString("1000000001"));
+        QCOMPARE(buttonMask(w, 10), QString("1000000001"));
         QCOMPARE(w->counter()->text(), QString("There are no items"));
         QCOMPARE(colourName(w->box(W::Code)), QString("#00ff00"));
     }
@@ -287,17 +276,17 @@ private slots:
         TempProgram prog;
         vendorWithItems(prog, {"C3", "A1", "B2"});
         W* w = open(prog);
-        QCOMPARE(buttonMask(w), QString("1000011111"));
+        QCOMPARE(buttonMask(w, 10), QString("1000011111"));
         QCOMPARE(w->counter()->text(), QString("Record 1 of 3"));
         QCOMPARE(w->box(W::Code)->text(), QString("A1"));
         click(w, W::Next);
-        QCOMPARE(buttonMask(w), QString("1001111111"));
+        QCOMPARE(buttonMask(w, 10), QString("1001111111"));
         QCOMPARE(w->counter()->text(), QString("Record 2 of 3"));
         QCOMPARE(w->box(W::Code)->text(), QString("B2"));
         QCOMPARE(w->box(W::Price)->text(), QString("2.00"));
         QCOMPARE(w->box(W::PriceExp)->text(), QString("31/12/2099"));
         click(w, W::Last);
-        QCOMPARE(buttonMask(w), QString("1001110011"));
+        QCOMPARE(buttonMask(w, 10), QString("1001110011"));
         QCOMPARE(w->box(W::Code)->text(), QString("C3"));
         click(w, W::Previous);
         QCOMPARE(w->counter()->text(), QString("Record 2 of 3"));
@@ -309,7 +298,7 @@ private slots:
         TempProgram prog;
         vendorWithItems(prog, {"A1"});
         W* w = open(prog);
-        QCOMPARE(buttonMask(w), QString("1000010001"));
+        QCOMPARE(buttonMask(w, 10), QString("1000010001"));
         QCOMPARE(w->counter()->text(), QString("Record 1 of 1"));
     }
 
@@ -320,7 +309,7 @@ private slots:
         click(w, W::Last);
         click(w, W::Edit);
         QCOMPARE(w->counter()->text(), QString("Editing Record"));
-        QCOMPARE(buttonMask(w), QString("0110000000"));
+        QCOMPARE(buttonMask(w, 10), QString("0110000000"));
         QVERIFY(w->box(W::Code)->isReadOnly());
         QCOMPARE(colourName(w->box(W::Code)), QString("#00ff00"));
         QCOMPARE(colourName(w->box(W::Price)), QString("#ffff00"));
@@ -351,7 +340,7 @@ private slots:
         click(w, W::Cancel);
         QCOMPARE(w->box(W::Descr)->text(), QString("Spring washer"));
         QCOMPARE(w->counter()->text(), QString("Record 2 of 2"));
-        QCOMPARE(buttonMask(w), QString("1001110011"));
+        QCOMPARE(buttonMask(w, 10), QString("1001110011"));
     }
 
     void addingAnExistingCodeSavesNothingAndSaysNothing() {
@@ -390,7 +379,7 @@ private slots:
         click(w, W::Find);
         QCOMPARE(w->box(W::Code)->text(), QString("B2"));
         QCOMPARE(w->counter()->text(), QString("Record 2 of 3"));
-        QCOMPARE(buttonMask(w), QString("1001111111"));
+        QCOMPARE(buttonMask(w, 10), QString("1001111111"));
         QCOMPARE(prog.session().findResult, QString());
         QCOMPARE(menuMask(prog.session()), QString("010000000000000000"));
         QCOMPARE(mainWindow(prog.session()).panelText(), QString("Acme Supplies"));

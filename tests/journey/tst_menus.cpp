@@ -1,3 +1,4 @@
+#include "drive.h"
 #include "fixture.h"
 #include "startup.h"
 #include "testrunner.h"
@@ -6,12 +7,7 @@
 #include <QtTest>
 
 namespace {
-QString menuMask(Session& s) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
-    return mask;
-}
+using drive::menuMask;
 
 QList<WorkingWindow*> openWindows(Session& s) {
     QList<WorkingWindow*> out;

@@ -1,3 +1,4 @@
+#include "drive.h"
 #include "fixture.h"
 #include "frmsysdefaults.h"
 #include "startup.h"
@@ -16,12 +17,7 @@ void writeLock(const QString& path, const QByteArray& pid) {
     f.write(pid + '\n' + LockFile::thisHost().toUtf8() + '\n');
 }
 
-QString menuMask(Session& s) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
-    return mask;
-}
+using drive::menuMask;
 } // namespace
 
 class StartupTest : public QObject {

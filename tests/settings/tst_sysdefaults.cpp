@@ -1,3 +1,4 @@
+#include "drive.h"
 #include "fixture.h"
 #include "frmsysdefaults.h"
 #include "sysset.h"
@@ -10,28 +11,12 @@
 #include <QtTest>
 
 namespace {
+using namespace drive;
+
 // A complete, valid organisation, box by box.
 const QStringList goodDetails = {
     "Acme Ltd",       "Stores", "1 High St",   "", "", "Kent", "ct1 1aa", "Jo Bloggs",
     "(01234) 567890", "",       "jo@acme.test"};
-
-QString colourName(QLineEdit* box) {
-    return box->palette().color(QPalette::Base).name();
-}
-
-QString menuMask(Session& s) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
-    return mask;
-}
-
-QString buttonMask(frmsysdefaults* w) {
-    QString mask;
-    for (int i = 0; i < 4; ++i)
-        mask += w->button(i)->isEnabled() ? '1' : '0';
-    return mask;
-}
 
 void type(frmsysdefaults* w, const QStringList& values) {
     for (int i = 0; i < values.size(); ++i) {
@@ -51,12 +36,7 @@ int focusedBox(frmsysdefaults* w) {
 class SysDefaultsTest : public QObject {
     Q_OBJECT
 
-    frmsysdefaults* open(TempProgram& prog) {
-        frmsysdefaults* w = ShowSysDefaults(prog.session());
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        return w;
-    }
+    frmsysdefaults* open(TempProgram& prog) { return activated(ShowSysDefaults(prog.session())); }
 
 private slots:
     void firstEntryShowsOnlySaveAndInstructions() {
@@ -65,7 +45,7 @@ private slots:
         prog.session().dbcreated = true;
         frmsysdefaults* w = open(prog);
         QCOMPARE(w->windowTitle(), QString("System Defaults"));
-        QCOMPARE(buttonMask(w), QString("0100"));
+        QCOMPARE(buttonMask(w, 4), QString("0100"));
         QCOMPARE(menuMask(prog.session()), QString("010000000000000000"));
         QCOMPARE(prog.session().openwindows, qint16(1));
         QVERIFY(w->findChild<QLabel*>("lblinstr(0)")->isVisible());
@@ -82,7 +62,7 @@ private slots:
         type(w, goodDetails);
         QTest::mouseClick(w->button(1), Qt::LeftButton);
         QVERIFY(prog.messages().shown().isEmpty());
-        QCOMPARE(buttonMask(w), QString("1001"));
+        QCOMPARE(buttonMask(w, 4), QString("1001"));
         QCOMPARE(colourName(w->box(0)), QString("#00ff00"));
         QVERIFY(!w->findChild<QLabel*>("lblinstr(0)")->isVisible());
         QVERIFY(w->button(3)->hasFocus());
@@ -137,7 +117,7 @@ private slots:
                  box == 0 ? MsgIcon::Critical : MsgIcon::Exclamation);
         QCOMPARE(focusedBox(w), focus);
         QVERIFY(!ReadSysset(prog.session().sysconn));
-        QCOMPARE(buttonMask(w), QString("0100"));
+        QCOMPARE(buttonMask(w, 4), QString("0100"));
     }
 
     void postcodeIsCheckedEvenAfterAnEarlierFailure_data() {
@@ -224,7 +204,7 @@ private slots:
         prog.openSystem();
         prog.storeOrganisation();
         frmsysdefaults* w = open(prog);
-        QCOMPARE(buttonMask(w), QString("1001"));
+        QCOMPARE(buttonMask(w, 4), QString("1001"));
         QVERIFY(w->button(0)->hasFocus());
         w->box(10)->setFocus();
         QTest::keyClick(w->box(10), Qt::Key_Return);
@@ -247,7 +227,7 @@ private slots:
         QVERIFY(!w->findChild<QLabel*>("lblinstr(1)")->isVisible());
 
         QTest::mouseClick(w->button(0), Qt::LeftButton);
-        QCOMPARE(buttonMask(w), QString("0110"));
+        QCOMPARE(buttonMask(w, 4), QString("0110"));
         QVERIFY(!w->box(0)->isReadOnly());
         QCOMPARE(colourName(w->box(9)), QString("#ffffff"));
         QCOMPARE(colourName(w->box(8)), QString("#ffff00"));
@@ -255,7 +235,7 @@ private slots:
         QTest::keyClicks(w->box(0), "Changed");
         QTest::keyClicks(w->box(9), "999");
         QTest::mouseClick(w->button(2), Qt::LeftButton);
-        QCOMPARE(buttonMask(w), QString("1001"));
+        QCOMPARE(buttonMask(w, 4), QString("1001"));
         QCOMPARE(w->box(0)->text(), QString("Acme Ltd"));
         // A column stored empty leaves the box as it was typed.
         QCOMPARE(w->box(9)->text(), QString("999"));

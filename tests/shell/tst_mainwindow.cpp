@@ -1,3 +1,4 @@
+#include "drive.h"
 #include "fixture.h"
 #include "sysset.h"
 #include "testrunner.h"
@@ -10,12 +11,7 @@
 #include <QtTest>
 
 namespace {
-QString enabledMask(frmMain& main) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += main.entry(pos)->isEnabled() ? '1' : '0';
-    return mask;
-}
+using drive::menuMask;
 
 void clearPlacement() {
     QSettings settings("Quorvex", "Quorvex");
@@ -73,7 +69,7 @@ private slots:
         ApplyMenuMask(prog.session(), "11111111111111111111");
         ApplyMenuMask(prog.session(), mask);
         // Positions 19 and 20 drive nothing.
-        QCOMPARE(enabledMask(mainWindow(prog.session())), mask.left(18));
+        QCOMPARE(menuMask(prog.session()), mask.left(18));
         QVERIFY(prog.messages().shown().isEmpty());
     }
 
@@ -84,7 +80,7 @@ private slots:
         QCOMPARE(prog.messages().texts(), QStringList({"The menu option is the wrong length"}));
         QCOMPARE(prog.messages().shown().first().title, QString("Quorvex"));
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::None);
-        QCOMPARE(enabledMask(mainWindow(prog.session())).left(4), QString("0101"));
+        QCOMPARE(menuMask(prog.session()).left(4), QString("0101"));
     }
 
     void statusTextShowsNoVendorWhenEmpty() {

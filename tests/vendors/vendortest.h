@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fixture.h"
+#include "drive.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -12,39 +12,11 @@
 // sees them, and acting as the user does.
 namespace vendortest {
 
-inline QString menuMask(Session& s) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
-    return mask;
-}
+using namespace drive;
 
 // The first 18 characters of a mask, the ones that drive entries.
 inline QString driven(const QString& mask) {
     return mask.left(18);
-}
-
-inline QString buttonMask(const QWidget* window, int count) {
-    QString mask;
-    for (int i = 0; i < count; ++i)
-        mask +=
-            window->findChild<QAbstractButton*>(QStringLiteral("cmdbutton(%1)").arg(i))->isEnabled()
-                ? '1'
-                : '0';
-    return mask;
-}
-
-inline QString colourName(const QLineEdit* box) {
-    return box->palette().color(QPalette::Base).name();
-}
-
-inline void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-inline void retype(QLineEdit* box, const QString& text) {
-    box->clear();
-    QTest::keyClicks(box, text);
 }
 
 // Steps down the list with the arrow key until the entry is chosen.
@@ -60,11 +32,6 @@ inline QStringList entries(const QComboBox* list) {
     for (int i = 0; i < list->count(); ++i)
         out << list->itemText(i);
     return out;
-}
-
-inline void activate(QWidget* window) {
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
 }
 
 // Rows straight into the system database, for vendors whose own file is made otherwise or not
