@@ -6,8 +6,9 @@
 // catalogue, about one line in seven expired), a vendor file holding that half of the
 // catalogue and 1,000 open orders of 20 lines, and a copy of that file. Our import runs in a
 // child process of its own (so its peak memory is its own) on the first file; the client loads
-// the same price list into the copy. Ends with one "import-ratio <size> <ours/client>" line per
-// size.
+// the same price list into the copy, with the same page cache as ours. Ends with one line per
+// figure and size: our time, the client's, "import-ratio <size> <ours/client>", the pages our
+// import wrote and its peak memory.
 
 #include "importfile.h"
 #include "importwriter.h"
@@ -177,9 +178,11 @@ int runReprice(const QString& dir) {
     return 0;
 }
 
+// The client gets the same page cache as our import, so the two are compared on equal terms.
 QString clientScript(const QString& listPath) {
     return QStringLiteral(
                "PRAGMA key = '%1';\n"
+               "PRAGMA cache_size = -%3;\n"
                "PRAGMA journal_mode = WAL;\n"
                "PRAGMA synchronous = NORMAL;\n"
                "CREATE TABLE staging (code TEXT, descr TEXT, packqty INTEGER, defqty INTEGER, "
@@ -191,7 +194,8 @@ QString clientScript(const QString& listPath) {
                "INTEGER), substr(priceexp, 7, 4) || '-' || substr(priceexp, 4, 2) || '-' || "
                "substr(priceexp, 1, 2) FROM staging;\n"
                "DROP TABLE staging;\n")
-        .arg(QString::fromLatin1(files::VendorPassword), listPath);
+        .arg(QString::fromLatin1(files::VendorPassword), listPath)
+        .arg(LargePageCache::CacheKiB);
 }
 
 int itemCount(const QString& dir) {
@@ -286,7 +290,13 @@ int main(int argc, char** argv) {
                     OpenOrders, LinesPerOrder, qPrintable(fields[3]), qPrintable(fields[4]),
                     clientSec, ratio, oursRows, clientRows);
         std::fflush(stdout);
-        summary << QStringLiteral("import-ratio %1 %2").arg(size).arg(ratio, 0, 'f', 2);
+        summary << QStringLiteral("import-ours-s %1 %2").arg(size).arg(oursSec, 0, 'f', 3)
+                << QStringLiteral("import-client-s %1 %2").arg(size).arg(clientSec, 0, 'f', 3)
+                << QStringLiteral("import-ratio %1 %2").arg(size).arg(ratio, 0, 'f', 2)
+                << QStringLiteral("import-pages-written %1 %2").arg(size).arg(fields[7])
+                << QStringLiteral("import-peak-mb %1 %2")
+                       .arg(size)
+                       .arg(fields[2].toDouble() / 1024, 0, 'f', 1);
         if (!keep)
             QDir(dir).removeRecursively();
     }

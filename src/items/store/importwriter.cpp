@@ -3,9 +3,9 @@
 namespace {
 constexpr int BatchLines = 5000;
 constexpr int BatchMs = 100;
-// Pages kept decrypted in memory while importing and repricing, in KiB. Random codes touch
-// index pages all over the file; keeping them saves decrypting the same pages again and again.
-constexpr int ImportCacheKiB = 81920;
+// Random codes touch index pages all over the file; keeping them decrypted in memory saves
+// decrypting the same pages again and again.
+constexpr int ImportCacheKiB = LargePageCache::CacheKiB;
 // Pages the log may hold before they are copied into the file. Each batch rewrites pages all
 // over the catalogue; copying them after every batch would write most of them many times.
 constexpr int ImportCheckpointPages = 16384;

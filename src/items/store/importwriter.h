@@ -13,6 +13,9 @@
 // one in charge.
 class LargePageCache {
 public:
+    // Pages kept decrypted in memory meanwhile, in KiB.
+    static constexpr int CacheKiB = 81920;
+
     explicit LargePageCache(Database& db);
     ~LargePageCache();
     LargePageCache(const LargePageCache&) = delete;
