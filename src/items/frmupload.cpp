@@ -118,6 +118,13 @@ void ImportItems(Session& session) {
         endWith(session, nullptr);
         return;
     }
+    if (survey.lines == 0) {
+        showMessage(QStringLiteral("The file ") + shownPath +
+                        QStringLiteral(" holds no lines, nothing has been imported"),
+                    QStringLiteral("Import Items"), MsgIcon::Information);
+        endWith(session, nullptr);
+        return;
+    }
 
     QPointer<frmupload> window = new frmupload(session);
     window->setBusy(true);
@@ -151,7 +158,7 @@ void ImportItems(Session& session) {
     switch (result.outcome) {
     case Outcome::IncorrectLine:
         showMessage(QStringLiteral("An error has been found in ") + shownPath +
-                        QStringLiteral(" the line ") + result.badLine +
+                        QStringLiteral(" the line ") + ShownImportLine(result.badLine) +
                         QStringLiteral(" is incorrect, please correct this error and re-run the "
                                        "import"),
                     IncorrectTitle, MsgIcon::Critical);

@@ -32,6 +32,17 @@ QString writeFile(TempProgram& prog, const QByteArray& bytes, const QString& nam
     return path;
 }
 
+// The text as a spreadsheet saves "Unicode text": UTF-16 with its byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
 // The whole 20-character mask, as the windows apply it.
 QString menuMask(Session& s) {
     return drive::menuMask(s) + "00";
@@ -111,6 +122,17 @@ private slots:
         QTest::newRow("55-character description")
             << "D1," + descr55 + ",1,1,1.00,31/12/2099"
             << "D1|" + QString(descr55) + "|1|1|1.00|2099-12-31" << 0;
+        {
+            // Every field at its longest, the description in characters of four UTF-8 bytes and
+            // the date padded with the blanks the date reading forgives.
+            QString smiles;
+            for (int i = 0; i < 55; ++i)
+                smiles += QString::fromUcs4(U"\U0001F600");
+            QTest::newRow("longest correct line")
+                << code25 + "," + smiles.toUtf8() + ",99999,99999,12345.78,31/12/2099" +
+                       QByteArray(30, ' ')
+                << QString(code25) + "|" + smiles + "|99999|99999|12345.78|2099-12-31" << 0;
+        }
         QTest::newRow("8-character price") << QByteArray("P8,W,99999,0,12345.78,31/12/2099")
                                            << "P8|W|99999|0|12345.78|2099-12-31" << 0;
         QTest::newRow("price without whole part")
@@ -151,6 +173,8 @@ private slots:
         QTest::newRow("empty date") << QByteArray("S6,W,1,1,1.00,") << "" << 0;
         QTest::newRow("impossible date") << QByteArray("S7,W,1,1,1.00,31/02/2099") << "" << 0;
         QTest::newRow("words for a date") << QByteArray("S8,W,1,1,1.00,soon") << "" << 0;
+        QTest::newRow("date padded past any date format")
+            << QByteArray("S9,W,1,1,1.00,31/12/2099") + QByteArray(31, ' ') << "" << 0;
     }
     void lineRules() {
         QFETCH(QByteArray, line);
@@ -205,6 +229,12 @@ private slots:
         QTest::newRow("Windows-1252")
             << a + "\r\nBB2,Caf\xE9 \x80" + "5,3,4,2.25,31/12/2099\r\n" + c
             << QString::fromUtf8("Café €5");
+        const QString unicode =
+            QString::fromUtf8(a + "\r\nBB2,Caf\xC3\xA9 \xE2\x82\xAC" +
+                              "5 \xF0\x9F\x98\x80,3,4,2.25,31/12/2099\n" + c + "\r");
+        const QString shown = QString::fromUtf8("Café €5 \xF0\x9F\x98\x80");
+        QTest::newRow("UTF-16 LE") << utf16(unicode, false) << shown;
+        QTest::newRow("UTF-16 BE") << utf16(unicode, true) << shown;
     }
     void lineEndsAndEncodings() {
         QFETCH(QByteArray, bytes);
@@ -218,6 +248,67 @@ private slots:
         QVERIFY(w);
         QCOMPARE(label(w, "lblcount(0)"), QString("3"));
         QCOMPARE(label(w, "lblcount(1)"), QString("3"));
+    }
+
+    // Lines no price list can hold: refused at their start, shown short and readable.
+    void refusedLinesAreShownShort_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        const QByteArray tail = ",1,1,1.00,31/12/2099";
+        QTest::newRow("NUL in description")
+            << QByteArray("N1,Wid\0get", 10) + tail << QString::fromUtf8("N1,Wid␀get") + tail;
+        QTest::newRow("tab in description")
+            << "T1,Wid\tget" + tail << QString::fromUtf8("T1,Wid␉get") + tail;
+        QTest::newRow("C1 control in description")
+            << "C1,Wid\xC2\x85get" + tail << QString::fromUtf8("C1,Wid\xC2\x85get") + tail;
+        QTest::newRow("broken UTF-16 pair") << utf16("B1,W" + QString(QChar(0xD800)) + tail, false)
+                                            << "B1,W" + QString(QChar(0xD800)) + tail;
+        QTest::newRow("200 characters shown whole") << QByteArray(200, 'A') << QString(200, 'A');
+        QTest::newRow("long line cut to 200 characters")
+            << "L1," + QByteArray(5000, 'x') + tail + "\r\nL2,W" + tail
+            << "L1," + QString(197, 'x') + QString::fromUtf8("…");
+        QTest::newRow("long line of multi-byte characters")
+            << QString(3000, QChar(0x20AC)).toUtf8() + "\r\n"
+            << QString(200, QChar(0x20AC)) + QString::fromUtf8("…");
+        QTest::newRow("50 MB without a line end")
+            << QByteArray(50 << 20, 'y') << QString(200, 'y') + QString::fromUtf8("…");
+    }
+    void refusedLinesAreShownShort() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        ImportFixture f;
+        const QString path = writeFile(f.prog, bytes);
+        bytes.clear();
+
+        f.import(path);
+
+        QCOMPARE(f.prog.messages().texts(), QStringList{incorrectMessage(path, shown)});
+        QCOMPARE(f.prog.messages().shown().first().title, IncorrectTitle);
+        QCOMPARE(f.itemCount(), 0);
+        QCOMPARE(uploadWindow(), nullptr);
+        QCOMPARE(menuMask(f.prog.session()), f.prog.session().vendmask);
+    }
+
+    void fileWithoutLinesSaysSo_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("zero bytes") << QByteArray();
+        QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE");
+    }
+    void fileWithoutLinesSaysSo() {
+        QFETCH(QByteArray, bytes);
+        ImportFixture f;
+        Session& s = f.prog.session();
+        const QString path = writeFile(f.prog, bytes);
+        f.import(path);
+        QCOMPARE(f.prog.messages().texts(),
+                 QStringList{"The file " + QDir::toNativeSeparators(path) +
+                             " holds no lines, nothing has been imported"});
+        QCOMPARE(f.prog.messages().shown().first().title, QString("Import Items"));
+        QCOMPARE(f.prog.messages().shown().first().icon, MsgIcon::Information);
+        QCOMPARE(uploadWindow(), nullptr);
+        QCOMPARE(s.openwindows, qint16(0));
+        QCOMPARE(menuMask(s), s.vendmask);
     }
 
     void overwritesKnownCodesAndLastLineWins() {
@@ -370,12 +461,31 @@ private slots:
         QCOMPARE(prog.session().vendconn.scalar("SELECT count(*) FROM items").toInt(), 0);
     }
 
+    // A CR LF split over two reads must end one line, not two, after a short line and after
+    // the skipped rest of a cut one.
+    void readsLinesAcrossBufferEdges_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lastLines");
+        QTest::addColumn<int>("lines");
+        const QByteArray after = "\nsecond\r\n\r\nfourth";
+        QByteArray cut(1 << 20, 'x');
+        cut[(1 << 20) - 1] = '\r';
+        QTest::newRow("after a cut line")
+            << cut + after
+            << QStringList{QString(ImportFile::MaxLineBytes, 'x'), "second", "", "fourth"} << 4;
+        // 10,280 lines of 102 bytes, then the CR of a 15-byte line as the last byte of the read.
+        QByteArray shortLines;
+        for (int i = 0; i < 10280; ++i)
+            shortLines += QByteArray(100, 'x') + "\r\n";
+        shortLines += QByteArray(15, 'y') + "\r";
+        QTest::newRow("after short lines")
+            << shortLines + after << QStringList{QString(15, 'y'), "second", "", "fourth"} << 10284;
+    }
     void readsLinesAcrossBufferEdges() {
-        // A CR LF split over two reads must end one line, not two.
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lastLines);
+        QFETCH(int, lines);
         TempProgram prog;
-        QByteArray bytes(1 << 20, 'x');
-        bytes[(1 << 20) - 1] = '\r';
-        bytes += "\nsecond\r\n\r\nfourth";
         const QString path = prog.path("big.txt");
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -383,12 +493,14 @@ private slots:
         out.close();
         ImportFile file;
         QVERIFY(file.open(path));
-        QStringList lines;
+        QStringList read;
         QString line;
         while (file.next(line))
-            lines << (line.size() > 10 ? QString::number(line.size()) : line);
-        QCOMPARE(lines, (QStringList{QString::number((1 << 20) - 1), "second", "", "fourth"}));
-        QCOMPARE(SurveyImportFile(path).lines, CountLines(path));
+            read << line;
+        QCOMPARE(read.size(), lines);
+        QCOMPARE(read.mid(lines - lastLines.size()), lastLines);
+        QCOMPARE(SurveyImportFile(path).lines, lines);
+        QCOMPARE(CountLines(path), lines);
     }
 };
 

@@ -1,11 +1,21 @@
 #include "importfile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cstring>
 
 namespace {
 constexpr qsizetype ChunkSize = 1 << 20;
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 } // namespace
+
+ImportFile::ImportFile() = default;
+ImportFile::~ImportFile() = default;
 
 bool ImportFile::open(const QString& path) {
     close();
@@ -18,30 +28,47 @@ bool ImportFile::open(const QString& path) {
         error_ = QStringLiteral("it is not a file");
         return false;
     }
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) {
-        error_ = file_.errorString();
+    return start(std::make_unique<QFile>(path));
+}
+
+bool ImportFile::openBytes(const QByteArray& bytes) {
+    close();
+    auto device = std::make_unique<QBuffer>();
+    device->setData(bytes);
+    return start(std::move(device));
+}
+
+bool ImportFile::start(std::unique_ptr<QIODevice> device) {
+    if (!device->open(QIODevice::ReadOnly)) {
+        error_ = device->errorString();
         return false;
     }
+    device_ = std::move(device);
     return rewind();
 }
 
 void ImportFile::close() {
-    file_.close();
+    device_.reset();
     buffer_.clear();
     error_.clear();
     start_ = end_ = 0;
 }
 
 bool ImportFile::rewind() {
-    if (!file_.seek(0)) {
-        error_ = file_.errorString();
+    if (!device_)
+        return false;
+    if (!device_->seek(0)) {
+        error_ = device_->errorString();
         return false;
     }
     start_ = end_ = 0;
     atEnd_ = false;
     skipLf_ = false;
     atStart_ = true;
+    skipping_ = false;
+    cut_ = false;
+    unit_ = 1;
+    bigEndian_ = false;
     return true;
 }
 
@@ -54,9 +81,9 @@ bool ImportFile::fill() {
     }
     if (buffer_.size() < end_ + ChunkSize)
         buffer_.resize(end_ + ChunkSize);
-    const qint64 n = file_.read(buffer_.data() + end_, ChunkSize);
+    const qint64 n = device_->read(buffer_.data() + end_, ChunkSize);
     if (n < 0) {
-        error_ = file_.errorString();
+        error_ = device_->errorString();
         atEnd_ = true;
         return false;
     }
@@ -66,77 +93,171 @@ bool ImportFile::fill() {
     return true;
 }
 
-bool ImportFile::nextRaw(QByteArrayView& line) {
-    if (!file_.isOpen())
-        return false;
-    if (atStart_) {
-        while (end_ - start_ < 3 && !atEnd_)
-            if (!fill())
-                return false;
-        if (end_ - start_ >= 3 && QByteArrayView(buffer_.constData() + start_, 3) == "\xEF\xBB\xBF")
-            start_ += 3;
-        atStart_ = false;
+bool ImportFile::readMark() {
+    while (end_ - start_ < 3 && !atEnd_)
+        if (!fill())
+            return false;
+    const QByteArrayView head(buffer_.constData() + start_, end_ - start_);
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        start_ += 3;
+    } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        unit_ = 2;
+        bigEndian_ = head[0] == '\xFE';
+        start_ += 2;
     }
-    qsizetype scanFrom = start_;
+    atStart_ = false;
+    return true;
+}
+
+bool ImportFile::unitIs(qsizetype at, char c) const {
+    const char* b = buffer_.constData() + at;
+    if (unit_ == 1)
+        return *b == c;
+    return bigEndian_ ? b[0] == 0 && b[1] == c : b[0] == c && b[1] == 0;
+}
+
+// The first CR or LF in [from, to), both on unit boundaries; -1 when there is none.
+qsizetype ImportFile::findLineEnd(qsizetype from, qsizetype to) const {
+    const char* b = buffer_.constData();
+    if (unit_ == 1) {
+        for (qsizetype i = from; i < to; ++i)
+            if (b[i] == '\n' || b[i] == '\r')
+                return i;
+        return -1;
+    }
+    for (qsizetype i = from; i + 1 < to; i += 2)
+        if (unitIs(i, '\n') || unitIs(i, '\r'))
+            return i;
+    return -1;
+}
+
+bool ImportFile::skipRestOfLine() {
     for (;;) {
-        if (skipLf_ && start_ < end_) {
-            if (buffer_[start_] == '\n')
-                ++start_;
-            skipLf_ = false;
-            scanFrom = start_;
+        const qsizetype avail = wholeUnits(end_ - start_);
+        const qsizetype at = findLineEnd(start_, start_ + avail);
+        if (at >= 0) {
+            skipLf_ = unitIs(at, '\r');
+            start_ = at + unit_;
+            skipping_ = false;
+            return true;
         }
-        const char* base = buffer_.constData();
-        for (qsizetype i = scanFrom; i < end_; ++i) {
-            const char c = base[i];
-            if (c == '\n' || c == '\r') {
-                line = QByteArrayView(base + start_, i - start_);
-                start_ = i + 1;
-                skipLf_ = c == '\r';
-                return true;
+        start_ += avail;
+        if (atEnd_) {
+            start_ = end_;
+            skipping_ = false;
+            return true;
+        }
+        if (!fill())
+            return false;
+    }
+}
+
+bool ImportFile::nextRaw(QByteArrayView& line) {
+    if (!device_)
+        return false;
+    if (atStart_ && !readMark())
+        return false;
+    cut_ = false;
+    if (skipping_ && !skipRestOfLine())
+        return false;
+    qsizetype scanned = 0; // bytes of this line already searched for its end
+    for (;;) {
+        if (skipLf_) {
+            if (end_ - start_ < unit_ && !atEnd_) {
+                if (!fill())
+                    return false;
+                continue;
             }
+            if (end_ - start_ >= unit_ && unitIs(start_, '\n'))
+                start_ += unit_;
+            skipLf_ = false;
+            scanned = 0;
+        }
+        const qsizetype avail = wholeUnits(end_ - start_);
+        const qsizetype limit = std::min(avail, MaxLineBytes + unit_);
+        const qsizetype at = findLineEnd(start_ + scanned, start_ + limit);
+        if (at >= 0) {
+            line = QByteArrayView(buffer_.constData() + start_, at - start_);
+            skipLf_ = unitIs(at, '\r');
+            start_ = at + unit_;
+            return true;
+        }
+        scanned = limit;
+        if (avail >= MaxLineBytes + unit_) {
+            // Too long to be an item: keep its start, cut where a character begins so the part
+            // kept stays readable, and pass over the rest when the next line is asked for.
+            qsizetype keep = MaxLineBytes;
+            if (unit_ == 1)
+                for (int back = 0; back < 3 && isContinuation(buffer_.constData()[start_ + keep]);
+                     ++back)
+                    --keep;
+            line = QByteArrayView(buffer_.constData() + start_, keep);
+            start_ += MaxLineBytes;
+            skipping_ = true;
+            cut_ = true;
+            return true;
         }
         if (atEnd_) {
             if (start_ == end_)
                 return false;
-            // A last line without an end still counts.
+            // A last line without an end still counts, an odd byte of UTF-16 with it.
             line = QByteArrayView(buffer_.constData() + start_, end_ - start_);
             start_ = end_;
             return true;
         }
-        scanFrom = end_ - start_; // bytes already scanned, after fill() moves them to the front
         if (!fill())
             return false;
-        if (skipLf_)
-            scanFrom = 0;
     }
+}
+
+QString ImportFile::decode(QByteArrayView raw) const {
+    if (unit_ == 2) {
+        // Units are copied as they are, so a broken surrogate pair stays visible to the checks
+        // instead of becoming a replacement character.
+        const qsizetype units = raw.size() / 2;
+        QString text(units + raw.size() % 2, Qt::Uninitialized);
+        QChar* out = text.data();
+        for (qsizetype i = 0; i < units; ++i) {
+            const char* p = raw.data() + 2 * i;
+            out[i] = QChar(bigEndian_ ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p));
+        }
+        if (raw.size() % 2)
+            out[units] = QChar::ReplacementCharacter;
+        return text;
+    }
+    return utf8_ ? QString::fromUtf8(raw) : FromWindows1252(raw);
 }
 
 bool ImportFile::next(QString& line) {
     QByteArrayView raw;
     if (!nextRaw(raw))
         return false;
-    line = utf8_ ? QString::fromUtf8(raw) : FromWindows1252(raw);
+    line = decode(raw);
     return true;
 }
 
 ImportFileSurvey SurveyImportFile(const QString& path) {
-    ImportFileSurvey survey;
     ImportFile file;
     if (!file.open(path)) {
+        ImportFileSurvey survey;
         survey.error = file.errorString();
         return survey;
     }
+    return SurveyImportFile(file);
+}
+
+ImportFileSurvey SurveyImportFile(ImportFile& file) {
+    ImportFileSurvey survey;
     QByteArrayView line;
     while (file.nextRaw(line)) {
         ++survey.lines;
-        if (survey.utf8 && !IsValidUtf8(line))
+        if (survey.utf8 && !file.isUtf16() && !IsValidUtf8(line))
             survey.utf8 = false;
     }
     survey.error = file.errorString();
     survey.readable = survey.error.isEmpty();
     return survey;
 }
-
 // CR and LF never occur inside a UTF-8 sequence, so checking line by line is checking the file.
 bool IsValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -1,6 +1,7 @@
 #include "importline.h"
 
 #include "codes.h"
+#include "importfile.h"
 
 namespace {
 
@@ -8,7 +9,13 @@ constexpr int MaxCode = 25;
 constexpr int MaxDescr = 55;
 constexpr int MaxQty = 5;
 constexpr int MaxPrice = 8;
+// Far longer than any short date format writes; without a bound, blanks around a date (which
+// the date reading forgives) would let a correct line be of any length.
+constexpr int MaxDate = 40;
 constexpr int MaxCachedDates = 4096;
+constexpr qsizetype MaxLineUnits = MaxCode + 2 * MaxDescr + 2 * MaxQty + MaxPrice + MaxDate + 5;
+// A cut line must still be too long once decoded, in every encoding (at most four bytes a unit).
+static_assert(ImportFile::MaxLineBytes >= 4 * (MaxLineUnits + 2));
 
 bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -44,6 +51,23 @@ std::optional<Money> price(QStringView text) {
     return Money::parse(text.toString(), QLocale::c());
 }
 
+// A control character (C0, DEL or C1) or half of a surrogate pair without its other half.
+bool hasForbiddenUnit(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return true;
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 == text.size() || !text[i + 1].isLowSurrogate())
+                return true;
+            ++i;
+        } else if (QChar::isLowSurrogate(u)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Length in characters as the database counts them (a character outside the basic plane is
 // one character, not two UTF-16 units).
 qsizetype characters(QStringView text) {
@@ -58,6 +82,8 @@ qsizetype characters(QStringView text) {
 
 } // namespace
 
+const qsizetype ImportLineRules::MaxLine = MaxLineUnits;
+
 QDate ImportLineRules::date(QStringView text) {
     const QString key = text.toString();
     if (auto it = dates_.constFind(key); it != dates_.constEnd())
@@ -70,6 +96,8 @@ QDate ImportLineRules::date(QStringView text) {
 }
 
 std::optional<ImportLine> ImportLineRules::check(QStringView text) {
+    if (text.size() > MaxLineUnits || hasForbiddenUnit(text))
+        return std::nullopt;
     QStringView fields[6];
     qsizetype from = 0;
     for (int i = 0; i < 5; ++i) {
@@ -92,7 +120,7 @@ std::optional<ImportLine> ImportLineRules::check(QStringView text) {
     const auto pack = quantity(fields[2]);
     const auto def = quantity(fields[3]);
     const auto cost = price(fields[4]);
-    if (!pack || !def || !cost || fields[5].isEmpty())
+    if (!pack || !def || !cost || fields[5].isEmpty() || fields[5].size() > MaxDate)
         return std::nullopt;
     const QDate expiry = date(fields[5]);
     if (!expiry.isValid())
@@ -108,4 +136,24 @@ std::optional<ImportLine> ImportLineRules::check(QStringView text) {
         item.priceexp = expiry;
     }
     return line;
+}
+
+QString ShownImportLine(QStringView line) {
+    QString shown;
+    qsizetype characters = 0;
+    qsizetype i = 0;
+    for (; i < line.size() && characters < MaxShownLineCharacters; ++i, ++characters) {
+        const char16_t u = line[i].unicode();
+        if (u < 0x20)
+            shown += QChar(0x2400 + u); // the Control Pictures block: NUL shows as ␀
+        else if (u == 0x7F)
+            shown += QChar(0x2421);
+        else
+            shown += line[i];
+        if (QChar::isHighSurrogate(u) && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            shown += line[++i];
+    }
+    if (i < line.size())
+        shown += QChar(0x2026);
+    return shown;
 }
