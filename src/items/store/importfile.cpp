@@ -7,14 +7,12 @@
 #include <cstring>
 
 namespace {
-constexpr qsizetype ChunkSize = 1 << 20;
-
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 } // namespace
 
-ImportFile::ImportFile() = default;
+ImportFile::ImportFile(qsizetype chunkSize) : chunkSize_(std::max<qsizetype>(chunkSize, 1)) {}
 ImportFile::~ImportFile() = default;
 
 bool ImportFile::open(const QString& path) {
@@ -79,9 +77,9 @@ bool ImportFile::fill() {
         end_ -= start_;
         start_ = 0;
     }
-    if (buffer_.size() < end_ + ChunkSize)
-        buffer_.resize(end_ + ChunkSize);
-    const qint64 n = device_->read(buffer_.data() + end_, ChunkSize);
+    if (buffer_.size() < end_ + chunkSize_)
+        buffer_.resize(end_ + chunkSize_);
+    const qint64 n = device_->read(buffer_.data() + end_, chunkSize_);
     if (n < 0) {
         error_ = device_->errorString();
         atEnd_ = true;

@@ -17,7 +17,8 @@ class ImportFile {
 public:
     static constexpr qsizetype MaxLineBytes = 1024;
 
-    ImportFile();
+    // chunkSize: bytes asked of the file at a time (small ones let tests reach the edges).
+    explicit ImportFile(qsizetype chunkSize = 1 << 20);
     ~ImportFile();
     ImportFile(const ImportFile&) = delete;
     ImportFile& operator=(const ImportFile&) = delete;
@@ -56,6 +57,7 @@ private:
     bool unitIs(qsizetype at, char c) const;
     qsizetype wholeUnits(qsizetype bytes) const { return bytes - bytes % unit_; }
 
+    const qsizetype chunkSize_;
     std::unique_ptr<QIODevice> device_;
     QString error_;
     QByteArray buffer_;
