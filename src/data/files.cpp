@@ -92,6 +92,12 @@ void openSystemDb(Database& db, const QString& dir) {
 void openVendorDb(Database& db, const QString& dir, const QString& fileName) {
     db.open(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword));
     commitDurably(db);
+    try {
+        addMissingIndexes(db, DbKind::Vendor);
+    } catch (const DataError& e) {
+        // The indexes only make work quicker; a file that cannot take one now works without it.
+        qWarning("%s", qPrintable(e.text()));
+    }
 }
 
 } // namespace files

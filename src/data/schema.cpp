@@ -77,12 +77,16 @@ constexpr ColumnDef vendorColumns[] = {
     {"orderline", "recvdate", "dat", 0, false, false, false},
 };
 
-// Speed only: the browse orders and lookups the windows use most. They change no behaviour.
+// Speed only: the browse orders and lookups the windows use most. They change no behaviour, so
+// a file made before one of them existed gets it when it is next opened for writing.
 constexpr const char* vendorIndexes[] = {
-    "CREATE INDEX orderline_order ON orderline(orderid, line)",
-    "CREATE INDEX orderline_code ON orderline(code)",
-    "CREATE INDEX orderhead_status ON orderhead(status)",
-    "CREATE INDEX items_descr ON items(descr)",
+    "CREATE INDEX IF NOT EXISTS orderline_order ON orderline(orderid, line)",
+    "CREATE INDEX IF NOT EXISTS orderline_code ON orderline(code)",
+    "CREATE INDEX IF NOT EXISTS orderhead_status ON orderhead(status)",
+    "CREATE INDEX IF NOT EXISTS items_descr ON items(descr)",
+    // Expired prices are a range of it; the price beside the date tells an item already zeroed
+    // without reading its row.
+    "CREATE INDEX IF NOT EXISTS items_priceexp ON items(priceexp, price)",
 };
 
 QString columnSql(const ColumnDef& c) {
@@ -139,6 +143,17 @@ QString schemaSql(DbKind kind) {
         for (const char* index : vendorIndexes)
             statements << QString::fromLatin1(index);
     return statements.join(";\n") + ";\n";
+}
+
+void addMissingIndexes(Database& db, DbKind kind) {
+    if (kind != DbKind::Vendor)
+        return;
+    QStringList statements;
+    for (const char* index : vendorIndexes)
+        statements << QString::fromLatin1(index);
+    Transaction tx(db);
+    db.execScript(statements.join(";\n") + ";\n");
+    tx.commit();
 }
 
 void buildSchema(Database& db, DbKind kind) {

@@ -127,6 +127,28 @@ private slots:
         QCOMPARE(db.scalar("SELECT descr FROM items").toString(), QString("Kept"));
     }
 
+    // A file from before an index existed gets it when opened for writing, never when read only.
+    void fileOpenedForWritingGetsMissingIndexes() {
+        TempProgram prog;
+        files::CreateVendorDb(prog.dir(), "ABC");
+        const QString path = prog.path("ABCvendor.mdb");
+        const QString count =
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+        Database db;
+        files::openVendorDb(db, prog.dir(), "ABCvendor.mdb");
+        QCOMPARE(db.scalar(count, QString("items_priceexp")).toInt(), 1);
+        db.exec("DROP INDEX items_priceexp");
+        db.exec("DROP INDEX items_descr");
+        db.close();
+
+        db.openReadOnly(path, QString::fromLatin1(files::VendorPassword));
+        QCOMPARE(db.scalar(count, QString("items_priceexp")).toInt(), 0);
+        db.close();
+        files::openVendorDb(db, prog.dir(), "ABCvendor.mdb");
+        QCOMPARE(db.scalar(count, QString("items_priceexp")).toInt(), 1);
+        QCOMPARE(db.scalar(count, QString("items_descr")).toInt(), 1);
+    }
+
     void clientOpensFilesOnlyWithTheirPassword_data() {
         QTest::addColumn<bool>("vendorFile");
         QTest::newRow("system") << false;

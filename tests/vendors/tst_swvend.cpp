@@ -1,4 +1,5 @@
 #include "frmswvend.h"
+#include "itemstore.h"
 #include "orderrows.h"
 #include "startup.h"
 #include "testrunner.h"
@@ -176,6 +177,38 @@ private slots:
         QCOMPARE(prog.messages().texts(),
                  QStringList{"There are 2 items with expired prices, the item prices will be set "
                              "to 0.00"});
+    }
+
+    // Items zeroed earlier are counted again but not written again; any other expired item is.
+    void zeroingRewritesOnlyWhatIsNotZeroedYet() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.addVendor("ABC", "Acme Supplies");
+        Database& db = prog.session().vendconn;
+        const struct {
+            const char* code;
+            const char* price;
+            const char* expiry;
+        } items[] = {{"ZEROED", "0.00", "2020-03-11"},    {"ZEROPRICE", "0.00", "2025-01-01"},
+                     {"FIXEDDATE", "1.50", "2020-03-11"}, {"OLDER", "2.00", "2019-01-01"},
+                     {"YESTERDAY", "4.00", "2026-06-14"}, {"TODAY", "3.00", "2026-06-15"}};
+        for (const auto& item : items) {
+            orderrows::addItem(db, item.code, item.price);
+            db.exec("UPDATE items SET priceexp = ? WHERE code = ?", QString(item.expiry),
+                    QString(item.code));
+        }
+        QCOMPARE(itemstore::CountExpiredPrices(db, prog.session().today()), 5);
+        QCOMPARE(itemstore::ZeroExpiredPrices(db, prog.session().today()), 4);
+        for (const auto& item : items) {
+            const bool today = QByteArray(item.code) == "TODAY";
+            QCOMPARE(orderrows::itemPrice(db, item.code),
+                     today ? Money::parse("3.00").value() : Money());
+            QCOMPARE(db.scalar("SELECT priceexp FROM items WHERE code = ?", QString(item.code))
+                         .toString(),
+                     QString(today ? "2026-06-15" : "2020-03-11"));
+        }
+        QCOMPARE(itemstore::CountExpiredPrices(db, prog.session().today()), 5);
+        QCOMPARE(itemstore::ZeroExpiredPrices(db, prog.session().today()), 0);
     }
 
     void liveOrderIsHandedToTheOrderWindow() {

@@ -65,7 +65,10 @@ int CountExpiredPrices(Database& db, const QDate& today) {
 
 int ZeroExpiredPrices(Database& db, const QDate& today) {
     Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE items SET price = 0, priceexp = ? WHERE priceexp < ?"),
+    // Items zeroed before already hold what this would write; rewriting them at every selection
+    // would cost a page write per few items of a large catalogue.
+    db.exec(QStringLiteral("UPDATE items SET price = 0, priceexp = ?1 WHERE priceexp < ?2 "
+                           "AND NOT (priceexp = ?1 AND price = 0)"),
             dates::toIso(ExpiredPriceDate), dates::toIso(today));
     const int changed = db.changes();
     tx.commit();
