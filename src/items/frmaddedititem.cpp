@@ -23,7 +23,6 @@ constexpr BoxSpec boxTable[frmaddedititem::FieldCount] = {
 };
 
 const QString EntryMask = QStringLiteral("0110000000");
-const QString FindCaption = QStringLiteral("Type item description to find");
 constexpr int MaxQuantity = std::numeric_limits<int>::max();
 
 void warn(const char* text, const char* title) {
@@ -266,8 +265,7 @@ void frmaddedititem::onCancel() {
 
 void frmaddedititem::onFind() {
     const QPointer<frmaddedititem> self(this);
-    const QString descr = FindForm::Show(session(), FindCaption,
-                                         QString::fromLatin1(itemstore::DescriptionsSql), this);
+    const QString descr = FindForm::ShowItemDescriptions(session(), this);
     // The program may have ended while the list was open.
     if (!self)
         return;

@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString FindCaption = QStringLiteral("Type item description to find");
-const QString FindSql = QStringLiteral("Select descr From Items order by descr");
 // The vendor-window menus; the last two characters drive nothing.
 const QString AfterFindMask = QStringLiteral("01000000000001100010");
 constexpr int MaxPack = 99999;
@@ -251,7 +249,7 @@ void frmorder::saveunknown() {
 
 void frmorder::finditem() {
     const QPointer<frmorder> self(this);
-    const QString descr = FindForm::Show(session(), FindCaption, FindSql, this);
+    const QString descr = FindForm::ShowItemDescriptions(session(), this);
     // The program may have ended while the list was open.
     if (!self)
         return;

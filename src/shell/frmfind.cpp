@@ -10,46 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-int FindListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(entries_.size());
-}
-
-QVariant FindListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return entries_[size_t(index.row())];
-    return {};
-}
-
-void FindListModel::setEntries(std::vector<QString> entries) {
-    beginResetModel();
-    entries_ = std::move(entries);
-    endResetModel();
-}
-
-int FindListModel::findPrefix(const QString& prefix, int after) const {
-    const int n = rowCount();
-    if (n == 0)
-        return -1;
-    const int start = std::clamp(after, 0, n - 1);
-    // Most entries differ in their first character; testing it alone first keeps a full pass
-    // over a million entries quick. A surrogate may fold with its partner, so it gets the full
-    // comparison.
-    const QChar first = prefix.isEmpty() ? QChar() : prefix[0];
-    const bool quickTest = !prefix.isEmpty() && !first.isSurrogate();
-    const char16_t folded = first.toCaseFolded().unicode();
-    for (int step = 1; step <= n; ++step) {
-        const int row = (start + step) % n;
-        const QString& entry = entries_[size_t(row)];
-        if (quickTest && (entry.isEmpty() || entry[0].toCaseFolded().unicode() != folded))
-            continue;
-        if (QStringView(entry).startsWith(prefix, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
-}
-
 frmfind::frmfind(QString& findResult, Form form, QWidget* parent)
     : QDialog(parent), result_(findResult), form_(form) {
     setObjectName("frmfind");
@@ -106,6 +66,24 @@ void frmfind::setrecordsource(Database& db, const QString& sql) {
     haveRecords_ = true;
 }
 
+void frmfind::setindexedsource(Database& db, const QString& table, const QString& column,
+                               int wholeUpTo) {
+    indexed_ = new IndexedColumnModel(db, table, column, this);
+    wholeUpTo_ = wholeUpTo;
+    useModel(indexed_);
+}
+
+void frmfind::useModel(FindEntries* model) {
+    FindEntries* old = model_;
+    QItemSelectionModel* oldSelection = list_->selectionModel();
+    model_ = model;
+    // The view leaves its old selection model to whoever replaces the model.
+    list_->setModel(model_);
+    delete oldSelection;
+    if (old != model_)
+        delete old;
+}
+
 void frmfind::setmultivalcount(bool twoColumns) {
     twoColumns_ = twoColumns;
 }
@@ -127,6 +105,12 @@ void frmfind::fillList() {
     // The list fills while the window is being shown, before its modal loop runs, so no other
     // event is let in meanwhile: a click handled then could close a window not yet open.
     list_->setEnabled(false);
+    if (indexed_) {
+        WaitCursor wait;
+        indexed_->open(wholeUpTo_);
+        showCount(indexed_->rowCount());
+        return;
+    }
     std::vector<QString> entries;
     if (haveRecords_) {
         WaitCursor wait;
@@ -146,7 +130,13 @@ void frmfind::fillList() {
         records_.reset();
     }
     const qsizetype count = qsizetype(entries.size());
-    model_->setEntries(std::move(entries));
+    auto* loaded = new FindListModel(this);
+    loaded->setEntries(std::move(entries));
+    useModel(loaded);
+    showCount(count);
+}
+
+void frmfind::showCount(qsizetype count) {
     list_->setEnabled(count > 0);
     count_->setText(QStringLiteral("There are %1 records").arg(count));
 }
@@ -201,16 +191,34 @@ bool frmfind::eventFilter(QObject* watched, QEvent* event) {
 
 namespace FindForm {
 
-QString Show(Session& session, const QString& caption, const QString& sql, QWidget* parent) {
+namespace {
+
+QString showList(Session& session, const QString& caption, QWidget* parent,
+                 const std::function<void(frmfind&)>& setSource) {
     session.findResult.clear();
     // On the heap and watched: should the window beneath go while the list is open, it takes
     // the list with it and this must not delete it a second time.
     QPointer<frmfind> find = new frmfind(session.findResult, frmfind::Form::Quorvex, parent);
     find->setaddcaption(caption);
-    find->setrecordsource(session.vendconn, sql);
+    setSource(*find);
     find->exec();
     delete find.data();
     return session.findResult;
+}
+
+} // namespace
+
+QString Show(Session& session, const QString& caption, const QString& sql, QWidget* parent) {
+    return showList(session, caption, parent,
+                    [&](frmfind& find) { find.setrecordsource(session.vendconn, sql); });
+}
+
+QString ShowItemDescriptions(Session& session, QWidget* parent) {
+    return showList(session, QStringLiteral("Type item description to find"), parent,
+                    [&](frmfind& find) {
+                        find.setindexedsource(session.vendconn, QStringLiteral("items"),
+                                              QStringLiteral("descr"));
+                    });
 }
 
 void Finished(Session& session, const QString& mask) {

@@ -1,38 +1,16 @@
 #pragma once
 
 #include "Databasemod.h"
+#include "findmodels.h"
 
-#include <QAbstractListModel>
 #include <QDialog>
 #include <functional>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class Session;
-
-// The entries of the find list, held as plain texts so a million of them fill and scroll fast.
-class FindListModel : public QAbstractListModel {
-    Q_OBJECT
-
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-    void setEntries(std::vector<QString> entries);
-    const QString& entry(int row) const { return entries_[size_t(row)]; }
-
-    // The first entry after `after` that begins with prefix, ignoring case, going on from the
-    // top when the end is reached and stopping back at `after` itself; -1 when none does.
-    int findPrefix(const QString& prefix, int after = 0) const;
-
-private:
-    std::vector<QString> entries_;
-};
 
 // "Find Record": lists one column of a query, selects as the user types the start of a value and
 // hands back the value double-clicked, or the empty text when cancelled.
@@ -50,12 +28,16 @@ public:
     void setaddcaption(const QString& caption);
     // Runs the query at once, so a query the database refuses fails here, before any window.
     void setrecordsource(Database& db, const QString& sql);
+    // In place of a query: one column of a table in the order of an index on it, read as the rows
+    // come into view (lists larger than wholeUpTo) and searched through the index.
+    void setindexedsource(Database& db, const QString& table, const QString& column,
+                          int wholeUpTo = IndexedColumnModel::DefaultWholeUpTo);
     void setmultivalcount(bool twoColumns);
     // How a first column's stored value reads in the list (a date as the user writes dates, say);
     // the entry is handed back as shown.
     void setfirstcolumntext(std::function<QString(const QString&)> toText);
 
-    FindListModel* model() const { return model_; }
+    FindEntries* model() const { return model_; }
     QListView* list() const { return list_; }
     QLineEdit* findBox() const { return find_; }
 
@@ -68,6 +50,8 @@ protected:
 
 private:
     void fillList();
+    void useModel(FindEntries* model);
+    void showCount(qsizetype count);
     void typeAhead(const QString& text);
     void choose(const QModelIndex& index);
 
@@ -85,7 +69,10 @@ private:
     QLabel* click_ = nullptr;
     QLabel* count_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    FindListModel* model_ = nullptr;
+    FindEntries* model_ = nullptr;
+    // Set instead of records_ for a list read through an index.
+    IndexedColumnModel* indexed_ = nullptr;
+    int wholeUpTo_ = 0;
 };
 
 // How the main program's windows use the find list.
@@ -94,6 +81,8 @@ namespace FindForm {
 // Empties the find result, shows the list modally over `parent` and returns what was chosen.
 QString Show(Session& session, const QString& caption, const QString& sql,
              QWidget* parent = nullptr);
+// The same over the current vendor's item descriptions, in description order.
+QString ShowItemDescriptions(Session& session, QWidget* parent = nullptr);
 // After the list has closed: the vendor's name in the status bar and the menus of `mask`.
 void Finished(Session& session, const QString& mask);
 

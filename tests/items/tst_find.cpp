@@ -80,6 +80,82 @@ private slots:
         QCOMPARE(chosen.isEmpty() ? -1 : chosen.first().row(), selected);
     }
 
+    // A large catalogue's descriptions are read through their index as they come into view:
+    // listed in description order and searched the same way as a list read whole.
+    void descriptionsThroughTheIndex_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected"); // empty: nothing selected
+        const QStringList abc = {"abacus", "Apple", "AB two", "ab three"};
+        QTest::newRow("top entry skipped while another matches") << abc << "ab"
+                                                                 << "ab three";
+        QTest::newRow("only the top entry matches") << QStringList{"Abacus", "Bolt", "Cog"} << "ab"
+                                                    << "Abacus";
+        QTest::newRow("mixed case typed") << QStringList{"Bolt", "aBc", "Cog"} << "Ab"
+                                          << "aBc";
+        QTest::newRow("accented letters in either case")
+            << QStringList{"Bolt", "\u00C9crou", "Cog"} << "\u00E9c"
+            << "\u00C9crou";
+        QTest::newRow("a letter with three cases") << QStringList{"Bolt", "\u212Aey"} << "ke"
+                                                   << "\u212Aey";
+        QTest::newRow("beyond the basic plane")
+            << QStringList{"Bolt", QString::fromUcs4(U"\U00010400x")}
+            << QString::fromUcs4(U"\U00010428X") << QString::fromUcs4(U"\U00010400x");
+        QTest::newRow("longer text narrows")
+            << QStringList{"Bolt", "Bolt nut", "Bolt washer"} << "bolt w"
+            << "Bolt washer";
+        QTest::newRow("no match selects nothing") << QStringList{"Bolt", "Cog"} << "x"
+                                                  << "";
+    }
+    void descriptionsThroughTheIndex() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        TempProgram prog;
+        addDescriptions(prog, entries);
+        QString result;
+        frmfind find(result);
+        find.setindexedsource(prog.session().vendconn, "items", "descr", 0);
+        find.show();
+        QCOMPARE(text(&find, "lblcount"), QString("There are %1 records").arg(entries.size()));
+        // The engine's order: by the bytes of the text.
+        std::sort(entries.begin(), entries.end(),
+                  [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+        QStringList listed;
+        for (int row = 0; row < find.model()->rowCount(); ++row)
+            listed << find.model()->entry(row);
+        QCOMPARE(listed, entries);
+        find.findBox()->insert(typed);
+        const QModelIndexList chosen = find.list()->selectionModel()->selectedIndexes();
+        QCOMPARE(chosen.isEmpty() ? QString() : chosen.first().data().toString(), selected);
+    }
+
+    void longIndexedListReadsRowsWhereverTheyAre() {
+        TempProgram prog;
+        QStringList entries;
+        for (int i = 0; i < 700; ++i)
+            entries << QStringLiteral("Item %1").arg((i * 389) % 700, 4, 10, QChar('0'));
+        addDescriptions(prog, entries);
+        QString result;
+        frmfind find(result);
+        find.setindexedsource(prog.session().vendconn, "items", "descr", 0);
+        find.show();
+        QCOMPARE(text(&find, "lblcount"), QString("There are 700 records"));
+        for (const int row : {650, 3, 299, 698, 256, 255})
+            QCOMPARE(find.model()->entry(row),
+                     QStringLiteral("Item %1").arg(row, 4, 10, QChar('0')));
+        for (const int row : {450, 10, 699}) {
+            find.findBox()->clear();
+            QTest::keyClicks(find.findBox(), QStringLiteral("item %1").arg(row, 4, 10, QChar('0')));
+            QCOMPARE(find.list()->currentIndex().row(), row);
+        }
+        find.findBox()->clear();
+        QTest::keyClicks(find.findBox(), "ITEM 05");
+        QCOMPARE(find.list()->currentIndex().row(), 500);
+        QTest::keyClick(find.findBox(), Qt::Key_Return);
+        QCOMPARE(result, QString("Item 0500"));
+    }
+
     void noMatchOrEmptyTextKeepsTheSelection() {
         TempProgram prog;
         addDescriptions(prog, {"Bolt", "Cog", "Nut"});

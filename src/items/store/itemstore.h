@@ -27,8 +27,6 @@ namespace itemstore {
 inline constexpr const char* BrowseKeysSql = "SELECT code FROM items ORDER BY code";
 inline constexpr const char* RowSql =
     "SELECT code, descr, packqty, defqty, price, priceexp FROM items WHERE code = ?";
-// Every description, for the find list.
-inline constexpr const char* DescriptionsSql = "Select descr From Items order by descr";
 
 bool HasItems(Database& db);
 bool Exists(Database& db, const QString& code);
@@ -47,7 +45,8 @@ std::optional<QString> CodeOfDescription(Database& db, const QString& descr);
 // Items whose price expired before this day (a price expiring today still holds).
 int CountExpiredPrices(Database& db, const QDate& today);
 // Sets those items' price to 0.00 and their expiry to ExpiredPriceDate, so they are found again
-// at every selection until a new price is entered. Returns how many changed.
+// at every selection until a new price is entered. Returns how many it rewrote: items already
+// holding 0.00 and that date are left as they are.
 int ZeroExpiredPrices(Database& db, const QDate& today);
 
 } // namespace itemstore
