@@ -3,6 +3,7 @@
 #include "database.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -151,9 +152,13 @@ void addMissingIndexes(Database& db, DbKind kind) {
     QStringList statements;
     for (const char* index : vendorIndexes)
         statements << QString::fromLatin1(index);
-    Transaction tx(db);
+    // Inside a caller's transaction the indexes join it.
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
     db.execScript(statements.join(";\n") + ";\n");
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 void buildSchema(Database& db, DbKind kind) {

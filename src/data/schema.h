@@ -25,7 +25,8 @@ std::span<const ColumnDef> schemaColumns(DbKind kind);
 // The CREATE TABLE statements (and the speed-only indexes) for one kind of file.
 QString schemaSql(DbKind kind);
 
-// Adds the speed-only indexes a file made by an earlier version lacks; quick when it has them.
+// Adds the speed-only indexes a file made by an earlier version lacks (or an import set aside);
+// quick when it has them. Joins a transaction already open.
 void addMissingIndexes(Database& db, DbKind kind);
 
 // Creates every table of the kind in an open, empty database, in one transaction.

@@ -175,7 +175,8 @@ void ImportItems(Session& session) {
     case Outcome::DatabaseFailed:
         showMessage(QStringLiteral("The import of ") + shownPath +
                         QStringLiteral(" stopped at line ") + QString::number(result.lines) +
-                        QStringLiteral(" because the database reported: ") + result.error,
+                        QStringLiteral(" because the database reported: ") + result.error +
+                        QStringLiteral("; nothing has been imported"),
                     QStringLiteral("Import Items"), MsgIcon::Critical);
         endWith(session, window);
         return;

@@ -1,8 +1,14 @@
 #include "importwriter.h"
 
+#include "schema.h"
+
+#include <algorithm>
+
 namespace {
-constexpr int BatchLines = 5000;
-constexpr int BatchMs = 100;
+// How often the window hears from a running import, in lines.
+constexpr int TellEvery = 2048;
+// The description index is made afresh when at least one line in this many changed it.
+constexpr size_t DropIndexShare = 4;
 // Random codes touch index pages all over the file; keeping them decrypted in memory saves
 // decrypting the same pages again and again.
 constexpr int ImportCacheKiB = LargePageCache::CacheKiB;
@@ -21,15 +27,19 @@ LargePageCache::LargePageCache(Database& db) : db_(db) {
         const qint64 checkpoint =
             db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLongLong();
         const qint64 synchronous = db_.scalar(QStringLiteral("PRAGMA synchronous")).toLongLong();
-        // A batch lost to a power cut is read again from the file; waiting for the disk at
-        // every batch would only slow the import.
-        db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2; "
-                                      "PRAGMA synchronous = NORMAL")
-                           .arg(ImportCacheKiB)
-                           .arg(ImportCheckpointPages));
+        const qint64 tempStore = db_.scalar(QStringLiteral("PRAGMA temp_store")).toLongLong();
+        // Put back whatever of the settings below takes, should one of them be refused.
         oldCacheSize_ = current;
         oldCheckpoint_ = checkpoint;
         oldSynchronous_ = synchronous;
+        oldTempStore_ = tempStore;
+        // An import lost to a power cut is read again from the file; waiting for the disk
+        // would only slow it. Sorting for an index made afresh spills what does not fit into
+        // temporary files, which are not encrypted: in memory they leave nothing on the disk.
+        db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2; "
+                                      "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY")
+                           .arg(ImportCacheKiB)
+                           .arg(ImportCheckpointPages));
     } catch (const DataError&) {
         // Only slower without it; the import itself reports what the database refuses.
     }
@@ -40,16 +50,19 @@ LargePageCache::~LargePageCache() {
         return;
     try {
         db_.execScript(QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2; "
-                                      "PRAGMA synchronous = %3")
+                                      "PRAGMA synchronous = %3; PRAGMA temp_store = %4")
                            .arg(*oldCacheSize_)
                            .arg(oldCheckpoint_)
-                           .arg(oldSynchronous_));
+                           .arg(oldSynchronous_)
+                           .arg(oldTempStore_));
     } catch (const DataError&) {
         // Only the tuning is lost; the connection works as before.
     }
 }
 
-ItemImportWriter::ItemImportWriter(Database& db) : db_(db), cache_(db) {
+ItemImportWriter::ItemImportWriter(Database& db, std::function<void(int)> progress, int batchLines)
+    : db_(db), cache_(db), progress_(std::move(progress)),
+      batchLines_(size_t(std::max(1, batchLines))) {
     lookup_ = db_.prepare(QStringLiteral(
         "SELECT descr, packqty, defqty, price, priceexp FROM items WHERE code = ?1"));
     updateAll_ = db_.prepare(QStringLiteral("UPDATE items SET descr = ?1, packqty = ?2, "
@@ -61,18 +74,28 @@ ItemImportWriter::ItemImportWriter(Database& db) : db_(db), cache_(db) {
                                               "AND descr = ?1"));
     insert_ = db_.prepare(QStringLiteral("INSERT INTO items (descr, packqty, defqty, price, "
                                          "priceexp, code) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    held_.reserve(batchLines_);
 }
 
 ItemImportWriter::~ItemImportWriter() {
-    // An unfinished batch rolls back before the cache guard puts the settings back.
-    batch_.reset();
+    // An unfinished import rolls back before the cache guard puts the settings back.
+    transaction_.reset();
 }
 
-void ItemImportWriter::write(const Item& item) {
-    if (!batch_) {
-        batch_.emplace(db_);
-        age_.start();
-    }
+void ItemImportWriter::tell(int lines) {
+    if (progress_)
+        progress_(lines);
+}
+
+void ItemImportWriter::add(Item item) {
+    held_.push_back({std::move(item), ++taken_});
+    if (held_.size() >= batchLines_)
+        writeBatch();
+    else if (held_.size() % TellEvery == 0)
+        tell(written_);
+}
+
+bool ItemImportWriter::writeOne(const Item& item) {
     // Each page written costs an encryption, so write only what changes: most lines of a price
     // list repeat a known item, many with the same description and often the same price.
     const QString expiry = dates::toIso(item.priceexp);
@@ -84,8 +107,7 @@ void ItemImportWriter::write(const Item& item) {
         if (sameDescr && lookup_.toInt(1) == item.packqty && lookup_.toInt(2) == item.defqty &&
             lookup_.toInt64(3) == item.price.units() && lookup_.text(4) == expiry) {
             lookup_.reset();
-            ++pending_;
-            return;
+            return false;
         }
         change = sameDescr ? &updateTerms_ : &updateAll_;
     }
@@ -93,24 +115,54 @@ void ItemImportWriter::write(const Item& item) {
     change->reset();
     change->bindAll(item.descr, item.packqty, item.defqty, item.price, expiry, item.code);
     change->run();
-    ++pending_;
+    return change != &updateTerms_;
 }
 
-void ItemImportWriter::commitIfDue() {
-    if (batch_ && (pending_ >= BatchLines || age_.elapsed() >= BatchMs))
-        commit();
+void ItemImportWriter::writeBatch() {
+    if (held_.empty())
+        return;
+    if (!transaction_)
+        transaction_.emplace(db_);
+    // In code order, the later of two lines with one code last, so it is the one that stays.
+    std::stable_sort(held_.begin(), held_.end(),
+                     [](const Held& a, const Held& b) { return a.item.code < b.item.code; });
+    size_t descrChanges = 0;
+    const size_t n = held_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && held_[i + 1].item.code == held_[i].item.code)
+            continue;
+        refusedLine_ = held_[i].line;
+        descrChanges += writeOne(held_[i].item);
+        if (i % TellEvery == TellEvery - 1)
+            tell(written_ + int(i));
+    }
+    refusedLine_ = 0;
+    // A first full batch that mostly changed descriptions foretells a long list of new items:
+    // making the description index once from sorted rows then costs far less than placing each
+    // new description in it one by one.
+    if (++batches_ == 1 && n == batchLines_ && descrChanges * DropIndexShare >= n) {
+        db_.execScript(QStringLiteral("DROP INDEX IF EXISTS items_descr"));
+        descrIndexDropped_ = true;
+    }
+    written_ += int(n);
+    held_.clear();
+    tell(written_);
 }
 
 void ItemImportWriter::commit() {
-    if (!batch_)
+    writeBatch();
+    // Nothing held is needed again; its memory serves the index made afresh.
+    std::vector<Held>().swap(held_);
+    if (!transaction_)
         return;
-    batch_->commit();
-    batch_.reset();
-    pending_ = 0;
+    if (descrIndexDropped_)
+        addMissingIndexes(db_, DbKind::Vendor);
+    transaction_->commit();
+    transaction_.reset();
 }
 
 ItemImportResult ImportItemFile(Database& db, const QString& path, bool utf8, QDate today,
-                                const std::function<void(int)>& progress) {
+                                const std::function<void(int)>& progress, int batchLines) {
     using Outcome = ItemImportResult::Outcome;
     ItemImportResult result;
     ImportFile file;
@@ -121,14 +173,12 @@ ItemImportResult ImportItemFile(Database& db, const QString& path, bool utf8, QD
     }
     file.setUtf8(utf8);
     ImportLineRules rules(today);
-    ItemImportWriter writer(db);
+    ItemImportWriter writer(db, progress, batchLines);
     QString text;
     try {
         while (file.next(text)) {
             ++result.lines;
-            if (progress)
-                progress(result.lines);
-            const std::optional<ImportLine> line = rules.check(text);
+            std::optional<ImportLine> line = rules.check(text);
             if (!line) {
                 // Every line before this one stays imported.
                 writer.commit();
@@ -138,19 +188,15 @@ ItemImportResult ImportItemFile(Database& db, const QString& path, bool utf8, QD
             }
             if (line->expired)
                 ++result.expired;
-            writer.write(line->item);
-            writer.commitIfDue();
+            writer.add(std::move(line->item));
         }
         writer.commit();
     } catch (const DataError& e) {
+        // The writer's transaction rolls back as it goes: the catalogue is as it was.
         result.outcome = Outcome::DatabaseFailed;
         result.error = e.text();
-        // The engine undid only the failed statement; keep the lines before it if it can.
-        try {
-            if (db.inTransaction())
-                writer.commit();
-        } catch (const DataError&) {
-        }
+        if (writer.refusedLine() > 0)
+            result.lines = writer.refusedLine();
         return result;
     }
     if (!file.errorString().isEmpty()) {
