@@ -9,7 +9,9 @@
 // and zeroing expired prices, repricing the open orders, the live-order check); counting the
 // descriptions; the find list opening with its count line; type-ahead near the top, near the end,
 // only by wrapping to the first entry and nowhere; showing the middle of the list; the item window
-// opening; peak memory. Ends with one "<figure> <value>" line per figure.
+// opening; peak memory. Ends with one "<figure> <value>" line per figure, each timing both on
+// the wall ("-ms") and as the processor time it took ("-cpu-ms"), which a busy machine does not
+// inflate.
 
 #include "frmaddedititem.h"
 #include "frmfind.h"
@@ -29,6 +31,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -103,6 +106,30 @@ void fillCatalogue(Database& db, const Sizes& sizes) {
     tx.commit();
 }
 
+// Processor time this process has used, in ms: unlike the clock on the wall it leaves out
+// waiting for other programs on a busy machine.
+double cpuMs() {
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The figures, each as time on the wall and processor time.
+struct Figures {
+    std::vector<std::pair<QByteArray, double>> lines;
+    double time(const char* name, const std::function<void()>& work) {
+        QElapsedTimer timer;
+        const double cpu = cpuMs();
+        timer.start();
+        work();
+        const double wall = double(timer.nsecsElapsed()) / 1e6;
+        add(name, wall, cpuMs() - cpu);
+        return wall;
+    }
+    void add(const char* name, double wall, double cpu) {
+        lines.emplace_back(QByteArray(name) + "-ms", wall);
+        lines.emplace_back(QByteArray(name) + "-cpu-ms", cpu);
+    }
+};
+
 double timeMs(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
@@ -147,7 +174,7 @@ int main(int argc, char** argv) {
     session.clock = [] { return Today; };
     const QString file = files::vendorFileName(Vendor);
     const QString path = files::vendorDbPath(dir, file);
-    std::vector<std::pair<const char*, double>> figures;
+    Figures figures;
 
     // A file of the right sizes left by an earlier run in --work is used again.
     if (QFile::exists(path)) {
@@ -176,76 +203,72 @@ int main(int argc, char** argv) {
         files::openVendorDb(db, dir, file);
         db.exec("DROP INDEX IF EXISTS items_priceexp");
         db.close();
-        figures.emplace_back("index-first-open-ms",
-                             timeMs([&] { files::openVendorDb(db, dir, file); }));
+        figures.time("index-first-open", [&] { files::openVendorDb(db, dir, file); });
     }
 
     // A vendor selection as its window runs it, without the messages.
     int expired = 0;
     bool live = false;
+    const double selectCpu = cpuMs();
     double selectMs = 0;
     auto step = [&](const char* name, const std::function<void()>& work) {
-        const double ms = timeMs(work);
-        selectMs += ms;
-        figures.emplace_back(name, ms);
+        selectMs += figures.time(name, work);
     };
-    step("select-open-ms", [&] { vendorselect::OpenVendor(session, Vendor, "Bench Supplies"); });
-    step("select-count-expired-ms",
+    step("select-open", [&] { vendorselect::OpenVendor(session, Vendor, "Bench Supplies"); });
+    step("select-count-expired",
          [&] { expired = itemstore::CountExpiredPrices(session.vendconn, session.today()); });
-    step("select-zero-expired-ms",
+    step("select-zero-expired",
          [&] { itemstore::ZeroExpiredPrices(session.vendconn, session.today()); });
-    step("select-reprice-ms", [&] { RepriceOpenOrders(session.vendconn); });
-    step("select-live-order-ms", [&] { live = HasLiveOrder(session.vendconn); });
-    figures.emplace_back("select-total-ms", selectMs);
+    step("select-reprice", [&] { RepriceOpenOrders(session.vendconn); });
+    step("select-live-order", [&] { live = HasLiveOrder(session.vendconn); });
+    figures.add("select-total", selectMs, cpuMs() - selectCpu);
     std::printf("selection: %d expired prices counted, live order %s\n", expired,
                 live ? "found" : "none");
 
     // The count alone, as the list takes it when it opens.
-    figures.emplace_back("find-count-ms", timeMs([&] {
-                             IndexedColumnModel counted(session.vendconn, "items", "descr");
-                             counted.open();
-                         }));
+    figures.time("find-count", [&] {
+        IndexedColumnModel counted(session.vendconn, "items", "descr");
+        counted.open();
+    });
     QString result;
     frmfind find(result);
     find.setaddcaption("Type item description to find");
-    figures.emplace_back("find-open-ms", timeMs([&] {
-                             find.setindexedsource(session.vendconn, "items", "descr");
-                             find.show();
-                             QApplication::processEvents();
-                         }));
+    figures.time("find-open", [&] {
+        find.setindexedsource(session.vendconn, "items", "descr");
+        find.show();
+        QApplication::processEvents();
+    });
     std::printf("find list: %s\n", qPrintable(find.findChild<QLabel*>("lblcount")->text()));
 
     const struct {
         const char* figure;
         const char* typed;
-    } searches[] = {{"type-ahead-near-top-ms", "bolt w"},
-                    {"type-ahead-near-end-ms", "zz"},
-                    {"type-ahead-wrapping-ms", "aaa"},
-                    {"type-ahead-nowhere-ms", "zzz"}};
+    } searches[] = {{"type-ahead-near-top", "bolt w"},
+                    {"type-ahead-near-end", "zz"},
+                    {"type-ahead-wrapping", "aaa"},
+                    {"type-ahead-nowhere", "zzz"}};
     for (const auto& s : searches) {
         find.findBox()->clear();
-        figures.emplace_back(s.figure, timeMs([&] {
-                                 find.findBox()->setText(QString::fromLatin1(s.typed));
-                                 QApplication::processEvents();
-                             }));
+        figures.time(s.figure, [&] {
+            find.findBox()->setText(QString::fromLatin1(s.typed));
+            QApplication::processEvents();
+        });
         std::printf("typed \"%s\": row %d \"%s\"\n", s.typed, find.list()->currentIndex().row(),
                     qPrintable(find.list()->currentIndex().data().toString()));
     }
-    figures.emplace_back("find-show-middle-ms", timeMs([&] {
-                             const QModelIndex middle =
-                                 find.model()->index(find.model()->rowCount() / 2);
-                             find.list()->scrollTo(middle, QAbstractItemView::PositionAtTop);
-                             find.list()->repaint();
-                         }));
+    figures.time("find-show-middle", [&] {
+        const QModelIndex middle = find.model()->index(find.model()->rowCount() / 2);
+        find.list()->scrollTo(middle, QAbstractItemView::PositionAtTop);
+        find.list()->repaint();
+    });
     find.reject();
 
     frmaddedititem* window = nullptr;
-    figures.emplace_back("item-window-open-ms",
-                         timeMs([&] { window = ShowAddEditItems(session); }));
+    figures.time("item-window-open", [&] { window = ShowAddEditItems(session); });
     delete window;
-    figures.emplace_back("peak-mb", peakMemoryMb());
+    figures.lines.emplace_back("peak-mb", peakMemoryMb());
 
-    for (const auto& [name, value] : figures)
-        std::printf("%s %.1f\n", name, value);
+    for (const auto& [name, value] : figures.lines)
+        std::printf("%s %.1f\n", name.constData(), value);
     return 0;
 }

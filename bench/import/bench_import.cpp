@@ -7,8 +7,9 @@
 // catalogue and 1,000 open orders of 20 lines, and a copy of that file. Our import runs in a
 // child process of its own (so its peak memory is its own) on the first file; the client loads
 // the same price list into the copy, with the same page cache as ours. Ends with one line per
-// figure and size: our time, the client's, "import-ratio <size> <ours/client>", the pages our
-// import wrote and its peak memory.
+// figure and size: our time, the client's, "import-ratio <size> <ours/client>", the same three
+// in processor time (which a busy machine does not inflate), the pages our import wrote and its
+// peak memory.
 
 #include "importfile.h"
 #include "importwriter.h"
@@ -39,6 +40,18 @@ constexpr int LinesPerOrder = 20;
 
 QString codeOf(int k) {
     return QStringLiteral("IT%1").arg(k, 8, 10, QLatin1Char('0'));
+}
+
+// Processor time, in seconds, of the child processes that have ended so far.
+double childrenCpuSeconds() {
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+#else
+    return -1;
+#endif
 }
 
 long peakMemoryKiB() {
@@ -248,9 +261,11 @@ int main(int argc, char** argv) {
                         QDir(dir + "/pristine").filePath(vendorFile));
         }
 
+        const double cpuBefore = childrenCpuSeconds();
         QProcess ours;
         ours.start(app.applicationFilePath(), {"--ours", dir, listPath});
         ours.waitForFinished(-1);
+        const double oursCpu = childrenCpuSeconds() - cpuBefore;
         const QStringList fields = QString::fromLatin1(ours.readAllStandardOutput()).split(' ');
         if (ours.exitCode() != 0 || fields.size() < 9) {
             std::fprintf(stderr, "our import failed: %s\n", ours.readAllStandardError().data());
@@ -271,6 +286,7 @@ int main(int argc, char** argv) {
         cli.closeWriteChannel();
         cli.waitForFinished(-1);
         const double clientSec = timer.nsecsElapsed() / 1e9;
+        const double clientCpu = childrenCpuSeconds() - cpuBefore - oursCpu;
         // The client goes on after a failed command, so its complaints count as failure.
         const QByteArray complaints = cli.readAllStandardError();
         if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0 ||
@@ -293,6 +309,11 @@ int main(int argc, char** argv) {
         summary << QStringLiteral("import-ours-s %1 %2").arg(size).arg(oursSec, 0, 'f', 3)
                 << QStringLiteral("import-client-s %1 %2").arg(size).arg(clientSec, 0, 'f', 3)
                 << QStringLiteral("import-ratio %1 %2").arg(size).arg(ratio, 0, 'f', 2)
+                << QStringLiteral("import-ours-cpu-s %1 %2").arg(size).arg(oursCpu, 0, 'f', 3)
+                << QStringLiteral("import-client-cpu-s %1 %2").arg(size).arg(clientCpu, 0, 'f', 3)
+                << QStringLiteral("import-cpu-ratio %1 %2")
+                       .arg(size)
+                       .arg(oursCpu / clientCpu, 0, 'f', 2)
                 << QStringLiteral("import-pages-written %1 %2").arg(size).arg(fields[7])
                 << QStringLiteral("import-peak-mb %1 %2")
                        .arg(size)
