@@ -51,15 +51,13 @@ frmaddedititem::frmaddedititem(Session& session)
     connect(buttons_[Find], &QPushButton::clicked, this, &frmaddedititem::onFind);
     connect(buttons_[Exit], &QPushButton::clicked, this, &QWidget::close);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page());
     layout->addLayout(grid);
     layout->addWidget(counter_);
     layout->addLayout(row);
 
     // Tab follows creation order: the boxes, then the buttons.
     ApplyMenuMask(session, session.vendwinmask);
-    adjustSize();
-    CentreForm(MainWindowWidget(session), this);
 
     records_.open(session.vendconn, itemstore::BrowseKeysSql);
     BindFields();

@@ -56,7 +56,7 @@ frmbarcodes::frmbarcodes(Session& session)
     connect(buttons_[Edit], &QPushButton::clicked, this, &frmbarcodes::onEdit);
     connect(buttons_[Exit], &QPushButton::clicked, this, &QWidget::close);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page());
     layout->addLayout(boxesRow);
     layout->addWidget(grid_, 1);
     layout->addLayout(buttonsRow);
@@ -64,8 +64,6 @@ frmbarcodes::frmbarcodes(Session& session)
     // Tab follows creation order: the boxes, then the buttons.
     ApplyMenuMask(session, session.vendwinmask);
     SetupGrid();
-    adjustSize();
-    CentreForm(MainWindowWidget(session), this);
     rowcount_ = 2;
     FillGrid();
     for (QLineEdit* box : boxes_)

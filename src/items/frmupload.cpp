@@ -31,7 +31,6 @@ frmupload::frmupload(Session& session)
     lblresetprices_->setWordWrap(true);
     cmdexit_ = new QPushButton(QStringLiteral("E&xit"), this);
     cmdexit_->setObjectName(QStringLiteral("cmdexit"));
-    cmdexit_->setAutoDefault(false);
     connect(cmdexit_, &QPushButton::clicked, this, &QWidget::close);
 
     auto* counts = new QHBoxLayout;
@@ -43,12 +42,13 @@ frmupload::frmupload(Session& session)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdexit_);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page());
     layout->addWidget(lblinfo_);
     layout->addLayout(counts);
     layout->addWidget(lblresetprices_);
     layout->addLayout(buttons);
-    setMinimumWidth(420);
+    // Wide enough that the closing note wraps onto a few lines, not a column of words.
+    page()->setMinimumWidth(420);
 }
 
 void frmupload::setInfo(const QString& text) {
@@ -130,7 +130,6 @@ void ImportItems(Session& session) {
     window->setBusy(true);
     window->setLineCount(0, survey.lines);
     window->setInfo(QStringLiteral("Uploading items"));
-    CentreForm(MainWindowWidget(session), window);
     window->show();
 
     // The pages the import brings into memory serve the repricing after it too.

@@ -81,7 +81,7 @@ frmcalvix::frmcalvix(Session& session, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
 
-    const double perPixel = twipsPerPixel(this);
+    const double perPixel = twipsPerPixel();
     QSize size(qRound(ClientWidthTwips / perPixel), qRound(ClientHeightTwips / perPixel));
     // A small or scaled screen gets a window that fits; the contents scroll within it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -233,7 +233,7 @@ bool frmcalvix::eventFilter(QObject* watched, QEvent* event) {
 void frmcalvix::placeColumns() {
     // The widths are parts of the grid's width less 10 twips, as designed; the headings above
     // line up with the columns they name, "Received" over both receipt columns.
-    const double w = grid_->viewport()->width() - 10 / twipsPerPixel(this);
+    const double w = grid_->viewport()->width() - 10 / twipsPerPixel();
     QList<int> widths;
     for (int c = 0; c < LineGridModel::Columns; ++c) {
         widths << std::max(1, int(std::lround(w / ColumnDivisors[c])));

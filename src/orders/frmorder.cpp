@@ -6,7 +6,6 @@
 #include "orderlines.h"
 #include "orderstore.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,14 +90,8 @@ frmorder::frmorder(Session& session)
     setTabOrder();
     ApplyMenuMask(session, session.vendwinmask);
 
-    // As large as a comfortable working size, never larger than the screen it opens on.
-    const QWidget* main = MainWindowWidget(session);
-    const QScreen* shownOn = main ? main->screen() : QApplication::primaryScreen();
-    const QRect screen = shownOn->availableGeometry();
-    const QSize wanted = sizeHint().expandedTo(QSize(900, 640));
-    resize(std::min(wanted.width(), screen.width() - 16),
-           std::min(wanted.height(), screen.height() - 48));
-    CentreForm(MainWindowWidget(session), this);
+    // A comfortable working size where the screen has room for it.
+    setComfortableSize(QSize(900, 640));
 }
 
 frmorder::~frmorder() = default;
@@ -113,7 +105,6 @@ void frmorder::buildControls() {
     for (int i = 0; i < 6; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(modeCaptions[i]), this);
         b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(i));
-        b->setAutoDefault(false);
         modeRow->addWidget(b);
         modeButtons_ << b;
     }
@@ -200,7 +191,6 @@ void frmorder::buildControls() {
         itemGrid->setColumnStretch(i, stretch[i]);
     findItem_ = new QPushButton(QStringLiteral("Find Item"), this);
     findItem_->setObjectName("cmdfinditem");
-    findItem_->setAutoDefault(false);
     itemGrid->addWidget(findItem_, 1, ItemCount);
 
     receivedLabel_ = new QLabel(QStringLiteral("Rcvd"), this);
@@ -211,7 +201,6 @@ void frmorder::buildControls() {
     receivedLabel_->setBuddy(receivedQty_);
     receiveAll_ = new QPushButton(QStringLiteral("Receive All"), this);
     receiveAll_->setObjectName("cmdrecv");
-    receiveAll_->setAutoDefault(false);
     itemGrid->addWidget(receivedLabel_, 0, ItemCount + 1);
     itemGrid->addWidget(receivedQty_, 1, ItemCount + 1);
     itemGrid->addWidget(receiveAll_, 1, ItemCount + 2);
@@ -220,9 +209,7 @@ void frmorder::buildControls() {
     grid_ = new OrderGrid(this);
 
     for (QPushButton* b : {startOrder_, editOrder_, cancelOrder_, cancelList_})
-        b->setAutoDefault(false);
     for (QPushButton* b : navButtons_)
-        b->setAutoDefault(false);
     // The groups come and go; the window keeps its shape meanwhile.
     QList<QWidget*> steady{startOrder_, editOrder_,     cancelOrder_, cancelList_, navInfo_,
                            findItem_,   receivedLabel_, receivedQty_, receiveAll_};
@@ -236,7 +223,7 @@ void frmorder::buildControls() {
         w->setSizePolicy(policy);
     }
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page());
     layout->addLayout(modeRow);
     layout->addLayout(headerRow);
     layout->addLayout(navRow);

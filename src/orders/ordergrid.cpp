@@ -128,7 +128,7 @@ void OrderGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void OrderGrid::setWidths() {
-    const double tpp = twipsPerPixel(this);
+    const double tpp = twipsPerPixel();
     const double w = std::max(0.0, width() * tpp - 10);
     auto pixels = [&](int n) { return int(std::lround(std::round(w * n / 16) / tpp)); };
     verticalHeader()->setFixedWidth(pixels(sixteenths[0]));

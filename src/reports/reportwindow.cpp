@@ -8,7 +8,7 @@
 
 ReportWindow::ReportWindow(QWidget* parent, const QString& name, const QString& caption,
                            QSize clientTwips)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, parent ? WorkingWindowFlags() : Qt::WindowFlags(Qt::Window)) {
     setObjectName(name);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
@@ -16,8 +16,21 @@ ReportWindow::ReportWindow(QWidget* parent, const QString& name, const QString& 
     viewer_ = new ReportViewer(this);
     viewer_->setObjectName(QStringLiteral("CRViewer91"));
     layout->addWidget(viewer_);
-    const double perPixel = twipsPerPixel(this);
-    resize(qRound(clientTwips.width() / perPixel), qRound(clientTwips.height() / perPixel));
+    const double perPixel = twipsPerPixel();
+    const QSize wanted(qRound(clientTwips.width() / perPixel),
+                       qRound(clientTwips.height() / perPixel));
+    // The viewer scrolls, so a small screen gets a smaller window rather than one off its edges.
+    const QMargins frame = WindowFrame(this, parent);
+    resize(wanted.boundedTo(AvailableArea(parent ? parent : this).size() -
+                            QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
+}
+
+void ReportWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    CentreForm(parentWidget(), this);
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event) {

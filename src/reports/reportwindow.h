@@ -37,6 +37,8 @@ public:
 protected:
     // Closing drops the report; the window stays, hidden, for the next one.
     void closeEvent(QCloseEvent* event) override;
+    // First shown centred over the window it was made for, wholly on the screen.
+    void showEvent(QShowEvent* event) override;
 
     // name and caption as the window is known; the client area in twips, as first shown.
     ReportWindow(QWidget* parent, const QString& name, const QString& caption, QSize clientTwips);
@@ -44,4 +46,5 @@ protected:
 private:
     void present(std::unique_ptr<ReportDocument> report);
     ReportViewer* viewer_ = nullptr;
+    bool placed_ = false;
 };

@@ -44,7 +44,7 @@ frmsysdefaults::frmsysdefaults(Session& session)
     instr_[0]->setObjectName("lblinstr(0)");
     instr_[0]->setWordWrap(true);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page());
     layout->addWidget(instr_[1]);
     layout->addWidget(instr_[0]);
     layout->addLayout(grid);
@@ -61,8 +61,6 @@ frmsysdefaults::frmsysdefaults(Session& session)
         setTabOrder(order[i - 1], order[i]);
 
     ApplyMenuMask(session, session.dbcreated ? AboutOnlyMask : session.maintmask);
-    adjustSize();
-    CentreForm(MainWindowWidget(session), this);
     ShowDetails();
 }
 
@@ -225,6 +223,17 @@ void frmsysdefaults::onCancel() {
 
 void frmsysdefaults::onExit() {
     close();
+}
+
+bool frmsysdefaults::mayClose() {
+    // Without the business's details the program has nothing to print on its orders, so the
+    // window stays until they are saved.
+    if (HasOrganisation(session().sysconn))
+        return true;
+    showMessage(QStringLiteral("Please enter and save your organisation's details before closing "
+                               "this window."),
+                QStringLiteral("System Defaults"), MsgIcon::Exclamation);
+    return false;
 }
 
 void frmsysdefaults::leave() {

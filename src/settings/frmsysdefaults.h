@@ -26,6 +26,7 @@ protected:
     void enterPressed(int index) override;
     void showEvent(QShowEvent* event) override;
     void leave() override;
+    bool mayClose() override;
 
 private:
     void ShowDetails();

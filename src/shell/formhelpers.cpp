@@ -54,19 +54,58 @@ void SetStatusText(Session& session, const QString& text) {
         main->setPanelText(text.isEmpty() ? QStringLiteral("No Vendor Selected") : text);
 }
 
+QRect AvailableArea(const QWidget* window) {
+    const QScreen* screen = window && window->screen() ? window->screen() : nullptr;
+    if (!screen)
+        screen = QApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+QMargins WindowFrame(const QWidget* window, const QWidget* parent) {
+    // A window not yet decorated by the window manager has no frame to measure; its parent's
+    // (a maximised one keeps at least its title bar) is the best guess until it has.
+    for (const QWidget* w : {window, parent}) {
+        if (!w || !w->isVisible())
+            continue;
+        const QRect frame = w->frameGeometry();
+        const QRect inner = w->geometry();
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        if (!margins.isNull())
+            return margins;
+    }
+    return {};
+}
+
+Qt::WindowFlags WorkingWindowFlags() {
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+
+QPoint CentredCorner(const QRect& over, const QSize& outer, const QRect& area) {
+    auto along = [](int start, int span, int size, int areaStart, int areaSpan) {
+        const int centred = start + (span - size) / 2;
+        return std::max(areaStart, std::min(centred, areaStart + areaSpan - size));
+    };
+    return {along(over.x(), over.width(), outer.width(), area.x(), area.width()),
+            along(over.y(), over.height(), outer.height(), area.y(), area.height())};
+}
+
 void CentreForm(QWidget* parent, QWidget* child) {
-    if (!parent || !child)
+    if (!child)
         return;
-    if (parent->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    const int left = (parent->width() - child->width()) / 2;
-    const int top = (parent->height() - child->height()) / 2;
-    // Our windows float above the main window rather than inside it, so the offset is taken
-    // from the main window's own corner.
-    if (child->isWindow() && child->parentWidget())
-        child->move(parent->pos() + QPoint(left, top));
-    else
-        child->move(left, top);
+    const QRect area = AvailableArea(parent ? parent : child);
+    const QSize outer = child->size().grownBy(WindowFrame(child, parent));
+    const bool overParent =
+        parent && parent->isVisible() && !(parent->windowState() & Qt::WindowMinimized);
+    child->move(CentredCorner(overParent ? parent->frameGeometry() : area, outer, area));
+}
+
+void KeepOnScreen(QWidget* window, const QWidget* parent) {
+    const QRect area = AvailableArea(parent ? parent : window);
+    const QSize outer = window->size().grownBy(WindowFrame(window, parent));
+    const QRect here(window->pos(), outer);
+    window->move(CentredCorner(here, outer, area));
 }
 
 void UnloadAllForms(Session& session) {
@@ -154,9 +193,7 @@ bool MoveFile(const QString& source, const QString& destination) {
     return false;
 }
 
-double twipsPerPixel(const QWidget* widget) {
-    const QScreen* screen =
-        widget && widget->screen() ? widget->screen() : QApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+double twipsPerPixel() {
+    // Qt's coordinates are device-independent pixels of 1/96 inch whatever the screen's scale.
+    return 1440.0 / 96.0;
 }

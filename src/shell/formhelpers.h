@@ -3,6 +3,8 @@
 #include "codes.h"
 
 #include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QAbstractButton;
@@ -33,8 +35,22 @@ QString NavigationMask(int position, int count, const NavigationMasks& masks);
 // Panel 1 of the status bar; the empty text says no vendor is selected.
 void SetStatusText(Session& session, const QString& text);
 
-// Centres child over parent, only while parent is neither minimised nor maximised.
+// Centres the window child over the window parent (over the screen when parent is minimised or
+// missing), whether parent is maximised or not, and always wholly inside the screen's available
+// area.
 void CentreForm(QWidget* parent, QWidget* child);
+// The corner that centres a window of outer size over `over`, moved as little as needed to keep
+// it inside `area`; a window larger than the area keeps its top-left corner on the area's.
+QPoint CentredCorner(const QRect& over, const QSize& outer, const QRect& area);
+// Moves the window as little as needed to bring it wholly inside the available area.
+void KeepOnScreen(QWidget* window, const QWidget* parent);
+// The available area (the screen less panels and docks) of the screen a window is on.
+QRect AvailableArea(const QWidget* window);
+// The window manager's frame around window; until it has one, parent's.
+QMargins WindowFrame(const QWidget* window, const QWidget* parent);
+// Working windows are dialogs of the main window to the window manager, so they stay above it,
+// but keep the buttons of a normal window.
+Qt::WindowFlags WorkingWindowFlags();
 
 // Closes every window, which ends the program once none is left.
 void UnloadAllForms(Session& session);
@@ -51,5 +67,6 @@ int CountLines(const QString& path);
 // Moves a file, asking before it replaces one already at the destination. True when moved.
 bool MoveFile(const QString& source, const QString& destination);
 
-// Screen measures are kept in twips (1440 to the inch) as the settings store them.
-double twipsPerPixel(const QWidget* widget = nullptr);
+// Screen measures are kept in twips (1440 to the inch) as the settings store them, counted in
+// device-independent pixels, so a scale factor changes nothing stored.
+double twipsPerPixel();

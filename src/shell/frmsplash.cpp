@@ -41,8 +41,7 @@ QPixmap productPicture() {
 } // namespace
 
 frmsplash::frmsplash(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::CustomizeWindowHint) {
+    : QWidget(parent) {
     setObjectName("frmsplash");
     setWindowTitle(QStringLiteral("Quorvex"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -111,6 +110,14 @@ void frmsplash::setShowAsSplash(bool splash) {
 }
 
 void frmsplash::applyMode() {
+    // As a splash it is a bare picture with no window buttons; as the about box a small dialog
+    // that can only be closed. Both stay on top.
+    const bool shown = isVisible();
+    setWindowFlags(showAsSplash_ ? Qt::SplashScreen | Qt::WindowStaysOnTopHint
+                                 : Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                                       Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (shown)
+        show();
     exit_->setVisible(!showAsSplash_);
     web_->setVisible(!showAsSplash_);
     progress_->setVisible(showAsSplash_);
@@ -135,7 +142,9 @@ void frmsplash::placeOnScreen() {
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const int raise = int(500 / twipsPerPixel(this));
+    const int raise = int(500 / twipsPerPixel());
+    // Never above the top of the screen's usable part, however small the screen.
+    const QRect usable = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2,
-         area.y() + (area.height() - height()) / 2 - raise);
+         std::max(usable.top(), area.y() + (area.height() - height()) / 2 - raise));
 }

@@ -8,12 +8,31 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
 
 WorkingWindow::WorkingWindow(Session& session, const QString& name, const QString& caption)
-    : QWidget(MainWindowWidget(session), Qt::Window), session_(session) {
+    : QWidget(MainWindowWidget(session), WorkingWindowFlags()), session_(session) {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("workingpage");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    page_ = new QWidget(scroll_);
+    scroll_->setWidget(page_);
+    page_->installEventFilter(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &WorkingWindow::pressCancel);
+
     ++session_.openwindows;
 }
 
@@ -22,7 +41,79 @@ WorkingWindow::~WorkingWindow() {
         --session_.openwindows;
 }
 
+QSize WorkingWindow::sizeHint() const {
+    return fittedSize(page_->sizeHint().expandedTo(comfortable_));
+}
+
+QSize WorkingWindow::fittedSize(QSize content) const {
+    const QRect area = AvailableArea(MainWindowWidget(session_));
+    const QMargins frame = WindowFrame(this, MainWindowWidget(session_));
+    const QSize room(area.width() - frame.left() - frame.right(),
+                     area.height() - frame.top() - frame.bottom());
+    // Where one way does not fit, the other needs room for its scroll bar.
+    QSize wanted = content;
+    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    if (wanted.height() > room.height())
+        wanted.rwidth() += bar;
+    if (wanted.width() > room.width())
+        wanted.rheight() += scroll_->horizontalScrollBar()->sizeHint().height();
+    return wanted.boundedTo(room);
+}
+
+void WorkingWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // Every button answers Enter when it has the focus, as the windows' Enter chains expect when
+    // they end on "&Save" or "&Add". Outside a dialog this makes no button a default one.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(true);
+    resize(sizeHint());
+    CentreForm(MainWindowWidget(session_), this);
+    // The window manager tells the frame's true size only once the window is up.
+    QTimer::singleShot(250, this, &WorkingWindow::settle);
+}
+
+void WorkingWindow::settle() {
+    QWidget* main = MainWindowWidget(session_);
+    const QRect area = AvailableArea(main);
+    const QMargins frame = WindowFrame(this, main);
+    const QSize room(area.width() - frame.left() - frame.right(),
+                     area.height() - frame.top() - frame.bottom());
+    if (!room.isEmpty() && size() != size().boundedTo(room))
+        resize(size().boundedTo(room));
+    KeepOnScreen(this, main);
+}
+
+void WorkingWindow::fitContent() {
+    if (!placed_)
+        return;
+    QSize content = page_->sizeHint();
+    if (page_->hasHeightForWidth())
+        content.setHeight(page_->heightForWidth(scroll_->viewport()->width()));
+    const QSize wanted = fittedSize(content).expandedTo(size());
+    if (wanted == size())
+        return;
+    resize(wanted);
+    KeepOnScreen(this, MainWindowWidget(session_));
+}
+
+bool WorkingWindow::pressCancel() {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->text() == QLatin1String("&Cancel") && b->isEnabled() && b->isVisibleTo(this)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void WorkingWindow::closeEvent(QCloseEvent* event) {
+    if (!left_ && !IsUnloading(session_) && !mayClose()) {
+        event->ignore();
+        return;
+    }
     if (!left_) {
         leave();
         left_ = true;
@@ -36,7 +127,6 @@ QList<QPushButton*> WorkingWindow::addButtons(QBoxLayout* row, const QStringList
     for (const QString& caption : captions) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(buttons_.size()));
-        b->setAutoDefault(false);
         row->addWidget(b);
         buttons_ << b;
         made << b;
@@ -59,6 +149,18 @@ void WorkingWindow::routeEnter(const QList<QLineEdit*>& boxes) {
 }
 
 bool WorkingWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Content that grows (a message, controls shown for a new step) grows the window with it,
+    // once the page has laid itself out again.
+    if (watched == page_ && event->type() == QEvent::LayoutRequest && placed_ && !fitPending_) {
+        fitPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitPending_ = false;
+                fitContent();
+            },
+            Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -7,12 +7,15 @@
 class QBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class Session;
 
 // Base of every working window: counts itself into openwindows when it loads and out again when
-// it closes, however it is closed (its exit button, its close box, the program's end), and floats
-// above the main window. It also carries what the data-entry windows share: the button row, its
-// mask, Enter handling in the boxes and the box colours.
+// it closes, however it is closed (its exit button, its close box, the program's end), and stays
+// above the main window, which it is transient for, so it can never be lost behind it. It opens
+// sized to its content and centred over the main window, always wholly on the screen; what does
+// not fit the screen scrolls. It also carries what the data-entry windows share: the button row,
+// its mask, Enter handling in the boxes and on the buttons, Escape for Cancel and the box colours.
 class WorkingWindow : public QWidget {
     Q_OBJECT
 
@@ -21,14 +24,32 @@ public:
     ~WorkingWindow() override;
 
     Session& session() const { return session_; }
+    QSize sizeHint() const override;
+
+    // Presses the enabled "&Cancel" button, if the window shows one; what Escape does.
+    bool pressCancel();
 
 protected:
+    // Where the window's controls are laid out: a page inside a scroll area that fills the window.
+    QWidget* page() const { return page_; }
+
+    // The window opens at least this large where the screen has room, for windows whose content
+    // is better with space to spare.
+    void setComfortableSize(QSize size) { comfortable_ = size; }
+
     // What the window does on its way out (masks, record sets). Runs once.
     virtual void leave() {}
+    // False refuses the user's close (the close box); the program's own end is never refused.
+    virtual bool mayClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
-    // Adds cmdbutton(0), cmdbutton(1), ... to the row, in index order; Enter never presses them
-    // by default, since Enter in a box means "check this box".
+    // Grows the window, within the screen, until content that has grown since it opened (a
+    // wrapped message, controls shown for a new step) shows whole. Runs by itself whenever the
+    // page's layout changes.
+    void fitContent();
+
+    // Adds cmdbutton(0), cmdbutton(1), ... to the row, in index order.
     QList<QPushButton*> addButtons(QBoxLayout* row, const QStringList& captions);
     // The button mask of the row made by addButtons: one "0"/"1" per button.
     void SetButtons(const QString& mask);
@@ -48,8 +69,18 @@ protected:
     static void lockBoxes(const QList<QLineEdit*>& boxes, bool lock);
 
 private:
+    // Brings the window wholly onto the screen once its frame is known.
+    void settle();
+    // The size the window would like: all of its content, but no more than the screen allows.
+    QSize fittedSize(QSize content) const;
+
     Session& session_;
     bool left_ = false;
+    bool placed_ = false;
+    bool fitPending_ = false;
+    QSize comfortable_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* page_ = nullptr;
     QList<QPushButton*> buttons_;
     QList<QLineEdit*> enterBoxes_;
 };

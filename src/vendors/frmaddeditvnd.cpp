@@ -60,7 +60,6 @@ frmaddeditvnd::frmaddeditvnd(Session& session)
     boxes_ = addBoxes(grid, this, boxTable, "lblinfo", "txtbox");
     imprpt_ = new QPushButton(QStringLiteral("..."), this);
     imprpt_->setObjectName("cmdimprpt");
-    imprpt_->setAutoDefault(false);
     grid->addWidget(imprpt_, OrdFormBox, 2);
     connect(imprpt_, &QPushButton::clicked, this, &frmaddeditvnd::onImport);
 
@@ -80,7 +79,7 @@ frmaddeditvnd::frmaddeditvnd(Session& session)
     connect(buttons()[AddNew], &QPushButton::clicked, this, &frmaddeditvnd::onAddNew);
     connect(buttons()[Exit], &QPushButton::clicked, this, &QWidget::close);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page());
     layout->addLayout(top);
     layout->addLayout(grid);
     layout->addWidget(reccount_);
@@ -98,8 +97,6 @@ frmaddeditvnd::frmaddeditvnd(Session& session)
         setTabOrder(order[i - 1], order[i]);
 
     ApplyMenuMask(session, session.maintmask);
-    adjustSize();
-    CentreForm(MainWindowWidget(session), this);
 
     vendors_.open(session.sysconn, QString::fromLatin1(vendorstore::ActiveKeysSql));
     lockTop(true);

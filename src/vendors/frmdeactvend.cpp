@@ -27,6 +27,16 @@ frmdeactvend::frmdeactvend(Session& session)
     finishLayout({QStringLiteral("De-activate"), QStringLiteral("&Exit")});
     connect(button(0), &QPushButton::clicked, this, &frmdeactvend::onDeactivate);
     connect(button(1), &QPushButton::clicked, this, &QWidget::close);
+    routeEnter({word_});
+}
+
+void frmdeactvend::listEntered() {
+    // The vendor is chosen; the confirmation word comes next.
+    word_->setFocus();
+}
+
+void frmdeactvend::enterPressed(int) {
+    button(0)->click();
 }
 
 QString frmdeactvend::noVendorsText() const {

@@ -17,6 +17,9 @@ public:
 protected:
     QString noVendorsText() const override;
     void leave() override;
+    void listEntered() override;
+    // Enter in the confirmation box deactivates.
+    void enterPressed(int index) override;
 
 private:
     void onDeactivate();

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,7 +23,8 @@ VendorListWindow::VendorListWindow(Session& session, const QString& name, const 
     list_->setObjectName("cmbvendors");
     list_->setMinimumContentsLength(40);
     list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    layout_ = new QVBoxLayout(this);
+    list_->installEventFilter(this);
+    layout_ = new QVBoxLayout(page());
     layout_->addWidget(info_);
     layout_->addWidget(list_);
 }
@@ -32,8 +34,6 @@ void VendorListWindow::finishLayout(const QStringList& buttonCaptions) {
     addButtons(row, buttonCaptions);
     layout_->addLayout(row);
     ApplyMenuMask(session(), session().maintmask);
-    adjustSize();
-    CentreForm(MainWindowWidget(session()), this);
 }
 
 QPushButton* VendorListWindow::button(int index) const {
@@ -74,6 +74,22 @@ bool VendorListWindow::FillList() {
     list_->setCurrentIndex(chosen.isEmpty() ? -1 : list_->findData(chosen, CodeRole));
     filled_ = true;
     return true;
+}
+
+bool VendorListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list_->currentIndex() >= 0) {
+            listEntered();
+            return true;
+        }
+    }
+    return WorkingWindow::eventFilter(watched, event);
+}
+
+void VendorListWindow::listEntered() {
+    if (button(0)->isEnabled())
+        button(0)->click();
 }
 
 void VendorListWindow::changeEvent(QEvent* event) {

@@ -35,6 +35,10 @@ protected:
     QString chosenName() const;
 
     void changeEvent(QEvent* event) override;
+    // Enter on a chosen entry of the closed list calls listEntered.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // By default the window's first button, its action.
+    virtual void listEntered();
 
     QLabel* info_ = nullptr;
     QVBoxLayout* layout_ = nullptr;

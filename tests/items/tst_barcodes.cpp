@@ -356,6 +356,21 @@ private slots:
             QCOMPARE(w->box(0)->text(), typed.toUpper());
     }
 
+    void aRuleTypedWithEnterIsAddedByEnter() {
+        TempProgram prog;
+        vendor(prog);
+        W* w = open(prog);
+        w->box(0)->setFocus();
+        const QStringList typed{"9x", "2", "1"};
+        for (int i = 0; i < typed.size(); ++i) {
+            QTest::keyClicks(w->box(i), typed[i]);
+            QTest::keyClick(w->box(i), Qt::Key_Return);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(shown(prog), QStringList());
+        QCOMPARE(ruleStatus(prog.session().vendconn, "9X"), QString("A"));
+    }
+
     void newRowsScrollIntoViewAndTheGridGrows() {
         TempProgram prog;
         vendor(prog);

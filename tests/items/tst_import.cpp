@@ -346,6 +346,10 @@ private slots:
         QCOMPARE(label(w, "lblresetprices"),
                  QString("There were 2 expired prices, these items prices have been set to "
                          "£0.00"));
+        // The note wraps and the window grows until every line of it shows.
+        auto* note = w->findChild<QLabel*>("lblresetprices");
+        QVERIFY(note->wordWrap());
+        QTRY_VERIFY(note->height() >= note->heightForWidth(note->width()));
         QCOMPARE(menuMask(s), s.vendmask);
         auto* exit = w->findChild<QPushButton*>("cmdexit");
         QCOMPARE(exit->text(), QString("E&xit"));

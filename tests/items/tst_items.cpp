@@ -227,6 +227,25 @@ private slots:
         QCOMPARE(focusedBox(w), focusAfter);
     }
 
+    void anItemTypedWithEnterIsSavedByEnter() {
+        TempProgram prog;
+        vendorWithItems(prog, {});
+        W* w = open(prog);
+        click(w, W::AddItem);
+        for (int i = 0; i < goodItem.size(); ++i) {
+            QCOMPARE(focusedBox(w), i);
+            QTest::keyClicks(w->box(i), goodItem[i]);
+            QTest::keyClick(w->box(i), Qt::Key_Return);
+        }
+        QCOMPARE(focusedBox(w), 10);
+        QTest::keyClick(w->button(W::Save), Qt::Key_Return);
+        QCOMPARE(shown(prog), QStringList());
+        QCOMPARE(prog.session()
+                     .vendconn.scalar("SELECT descr FROM items WHERE code = ?", QString("AB1"))
+                     .toString(),
+                 QString("Hex bolt M6"));
+    }
+
     void priceUnderALocaleWithADecimalComma() {
         const QLocale was;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

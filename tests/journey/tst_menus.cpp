@@ -4,6 +4,7 @@
 #include "testrunner.h"
 
 #include <QAction>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -41,6 +42,8 @@ private slots:
                                << "010000000000011000";
         QTest::newRow("barcode rules") << "mnubarcodes" << true << "frmbarcodes"
                                        << "010000000000011000";
+        QTest::newRow("orders") << "mnuNewOrd" << true << "frmorder"
+                                << "010000000000011000";
     }
     void entriesOpenTheirWindows() {
         QFETCH(QString, entry);
@@ -55,6 +58,8 @@ private slots:
         if (!vendorSelected)
             prog.addVendor("DEF", "Def Trading", false);
         InstallMenus(s);
+        frmMain& main = mainWindow(s);
+        main.showMaximized();
         const QString stateMask = vendorSelected ? s.vendmask : s.novendmask;
         ApplyMenuMask(s, stateMask);
         QVERIFY(mainWindow(s).entry(entry)->isEnabled());
@@ -65,6 +70,15 @@ private slots:
         QCOMPARE(open.first()->objectName(), window);
         QCOMPARE(menuMask(s), openMask);
         QCOMPARE(s.openwindows, qint16(1));
+
+        // It stays above the main window, maximised as that is, centred over it and on screen.
+        WorkingWindow* w = open.first();
+        QCOMPARE(w->parentWidget(), &main);
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        QCOMPARE(w->windowHandle()->transientParent(), main.windowHandle());
+        const QRect area = AvailableArea(&main);
+        QVERIFY(area.contains(w->frameGeometry()));
+        QCOMPARE(w->pos(), CentredCorner(main.frameGeometry(), w->frameGeometry().size(), area));
 
         open.first()->close();
         QCOMPARE(s.openwindows, qint16(0));

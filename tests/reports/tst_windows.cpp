@@ -85,7 +85,7 @@ private slots:
             w.reset(new frmrpordhist);
         QCOMPARE(w->objectName(), name);
         QCOMPARE(w->windowTitle(), caption);
-        const double perPixel = twipsPerPixel(w.get());
+        const double perPixel = twipsPerPixel();
         QCOMPARE(w->size(),
                  QSize(qRound(twips.width() / perPixel), qRound(twips.height() / perPixel)));
         QVERIFY(w->findChild<ReportViewer*>("CRViewer91"));

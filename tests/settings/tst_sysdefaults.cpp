@@ -215,6 +215,52 @@ private slots:
         QVERIFY(w->button(1)->hasFocus());
     }
 
+    void firstStartIsTypedWithEnterAndCannotBeClosedUnsaved() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.session().dbcreated = true;
+        frmsysdefaults* w = open(prog);
+        // The close box is refused while nothing is stored.
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(shown(prog), QStringList({"System Defaults|Please enter and save your "
+                                           "organisation's details before closing this window."}));
+        QCOMPARE(prog.session().openwindows, qint16(1));
+
+        // Each Enter checks its box and moves on; the last one lands on Save, which Enter presses.
+        for (int i = 0; i < goodDetails.size(); ++i) {
+            QVERIFY(w->box(i)->hasFocus());
+            QTest::keyClicks(w->box(i), goodDetails[i]);
+            QTest::keyClick(w->box(i), Qt::Key_Return);
+        }
+        QVERIFY(w->button(1)->hasFocus());
+        QTest::keyClick(w->button(1), Qt::Key_Return);
+        QCOMPARE(prog.messages().texts().size(), 1);
+        QCOMPARE(ReadSysset(prog.session().sysconn)->values[0], QString("Acme Ltd"));
+        QCOMPARE(buttonMask(w, 4), QString("1001"));
+        QVERIFY(w->close());
+        QCOMPARE(prog.session().openwindows, qint16(0));
+    }
+
+    void escapePressesCancelOnlyWhileItIsEnabled() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.storeOrganisation();
+        frmsysdefaults* w = open(prog);
+        QTest::keyClick(w->button(0), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(buttonMask(w, 4), QString("1001"));
+
+        QTest::keyClick(w->button(0), Qt::Key_Return);
+        QCOMPARE(buttonMask(w, 4), QString("0110"));
+        retype(w->box(0), "Changed");
+        QTest::keyClick(w->box(0), Qt::Key_Escape);
+        QCOMPARE(buttonMask(w, 4), QString("1001"));
+        QCOMPARE(w->box(0)->text(), QString("Acme Ltd"));
+        QVERIFY(w->box(0)->isReadOnly());
+        QVERIFY(prog.messages().texts().isEmpty());
+    }
+
     void viewingThenEditingThenCancel() {
         TempProgram prog;
         prog.openSystem();

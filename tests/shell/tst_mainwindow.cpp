@@ -2,10 +2,12 @@
 #include "fixture.h"
 #include "sysset.h"
 #include "testrunner.h"
+#include "workingwindow.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -115,6 +117,25 @@ private slots:
         }
     }
 
+    void aPlacementFromALargerScreenIsBroughtOnScreen() {
+        clearPlacement();
+        {
+            QSettings settings("Quorvex", "Quorvex");
+            settings.beginGroup("Settings");
+            // Saved at 1600, 20 with 3000 by 400 device-independent pixels.
+            settings.setValue("MainLeft", "24000");
+            settings.setValue("MainTop", "300");
+            settings.setValue("MainWidth", "45000");
+            settings.setValue("MainHeight", "6000");
+        }
+        TempProgram prog;
+        frmMain& main = mainWindow(prog.session());
+        const QRect area = AvailableArea(&main);
+        QCOMPARE(main.size(), QSize(area.width(), 400));
+        QCOMPARE(main.pos(), QPoint(area.left(), std::max(area.top(), 20)));
+        clearPlacement();
+    }
+
     void minimisedCloseSavesNothingAndFirstStartMaximises() {
         clearPlacement();
         {
@@ -138,9 +159,15 @@ private slots:
         Session& s = prog.session();
         frmMain& main = mainWindow(s);
         main.show();
-        s.openwindows = 1;
+        QPointer<WorkingWindow> open = new WorkingWindow(s, "frmopen", "Open");
+        open->show();
+        open->showMinimized();
+        QCOMPARE(s.openwindows, qint16(1));
         QVERIFY(!main.close());
         QVERIFY(main.isVisible());
+        // What kept the program open is brought forward.
+        QVERIFY(!open->isMinimized());
+        QTRY_VERIFY(open->isActiveWindow());
         QCOMPARE(prog.messages().texts(),
                  QStringList({"Please close any active windows before closing the software!"}));
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Exclamation);
@@ -148,7 +175,8 @@ private slots:
         QVERIFY(s.sysconn.isOpen());
 
         // With nothing open the close ends the program: databases closed, vendor forgotten.
-        s.openwindows = 0;
+        open->close();
+        QCOMPARE(s.openwindows, qint16(0));
         prog.addVendor("ABC", "Abc Ltd");
         QVERIFY(main.close());
         QVERIFY(!s.sysconn.isOpen());
@@ -156,21 +184,51 @@ private slots:
         QVERIFY(s.vendorCode.isEmpty());
     }
 
-    void centreFormLeavesChildAloneOverMaximisedParent() {
+    void centredCornerKeepsTheWindowOnScreen_data() {
+        QTest::addColumn<QRect>("over");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("corner");
+        const QRect desk(0, 0, 1600, 1000);
+        QTest::newRow("over a normal main window")
+            << QRect(100, 100, 800, 600) << QSize(200, 100) << desk << QPoint(400, 350);
+        QTest::newRow("over a maximised main window")
+            << desk << QSize(400, 300) << desk << QPoint(600, 350);
+        QTest::newRow("main window partly off the right edge")
+            << QRect(1200, 100, 800, 600) << QSize(600, 400) << desk << QPoint(1000, 200);
+        QTest::newRow("main window partly above the top")
+            << QRect(100, -300, 800, 600) << QSize(200, 400) << desk << QPoint(400, 0);
+        QTest::newRow("small screen, window taller than the main window")
+            << QRect(0, 0, 683, 512) << QSize(600, 700) << QRect(0, 0, 683, 512)
+            << QPoint(41, 0);
+        QTest::newRow("larger than the area, under a top panel")
+            << QRect(0, 30, 683, 482) << QSize(900, 700) << QRect(0, 30, 683, 482)
+            << QPoint(0, 30);
+    }
+    void centredCornerKeepsTheWindowOnScreen() {
+        QFETCH(QRect, over);
+        QFETCH(QSize, outer);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, corner);
+        QCOMPARE(CentredCorner(over, outer, area), corner);
+    }
+
+    void centreFormCentresOverTheMainWindowMaximisedOrNot() {
         TempProgram prog;
         frmMain& main = mainWindow(prog.session());
         main.show();
         main.move(100, 100);
-        main.resize(800, 600);
-        QWidget child(&main, Qt::Window);
+        main.resize(400, 300);
+        QWidget child(&main, WorkingWindowFlags());
         child.resize(200, 100);
-        child.move(5, 5);
         CentreForm(&main, &child);
-        QCOMPARE(child.pos(), main.pos() + QPoint(300, 250));
+        QCOMPARE(child.pos(), main.pos() + QPoint(100, 100));
         main.setWindowState(Qt::WindowMaximized);
-        child.move(5, 5);
+        const QRect area = AvailableArea(&main);
+        QTRY_COMPARE(main.frameGeometry(), area);
         CentreForm(&main, &child);
-        QCOMPARE(child.pos(), QPoint(5, 5));
+        QCOMPARE(child.pos(), area.topLeft() + QPoint((area.width() - 200) / 2,
+                                                      (area.height() - 100) / 2));
     }
 
     void splashAndAboutShowTheirControls() {
@@ -187,8 +245,13 @@ private slots:
         QCOMPARE(splash.findChild<QLabel*>("label1")->text(),
                  QString("Quorvex v%1").arg(QStringLiteral(QUORVEX_VERSION_TEXT)));
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        // A splash screen: no title bar, no window buttons.
+        QCOMPARE(splash.windowType(), Qt::SplashScreen);
 
         splash.setShowAsSplash(false);
+        QVERIFY(splash.isVisible());
+        QCOMPARE(splash.windowType(), Qt::Dialog);
+        QVERIFY(!(splash.windowFlags() & Qt::WindowMinMaxButtonsHint));
         QVERIFY(!visible("Label3"));
         QVERIFY(visible("Command1") && visible("cmdie"));
         QString opened;

@@ -585,8 +585,12 @@ private slots:
         QTest::keyClick(w->comp(1), Qt::Key_Return);
         QCOMPARE(w->comp(1)->text(), QString("NEW"));
         QVERIFY(w->button(Save)->hasFocus());
-        // Enter checks only guide: nothing is stored until Save.
+        // Enter checks only guide: nothing is stored until Save, which the next Enter presses.
         QCOMPARE(prog.session().sysconn.scalar("SELECT count(*) FROM vendors").toInt(), 0);
+        QTest::keyClick(w->button(Save), Qt::Key_Return);
+        QCOMPARE(prog.session().sysconn.scalar("SELECT code FROM vendors").toString(),
+                 QString("NEW"));
+        QCOMPARE(buttonMask(w, 9), QString("010000000"));
     }
 
     void unusableVendorFiles_data() {

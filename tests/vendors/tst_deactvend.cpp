@@ -60,6 +60,19 @@ private slots:
         QCOMPARE(prog.session().openwindows, qint16(1));
     }
 
+    void enterTakesTheChosenVendorToTheWordAndTheWordDeactivates() {
+        TempProgram prog;
+        prepare(prog, 2);
+        frmdeactvend* w = open(prog);
+        QVERIFY(choose(w->list(), "BBB - Beta Trade"));
+        QTest::keyClick(w->list(), Qt::Key_Return);
+        QVERIFY(w->confirmation()->hasFocus());
+        QTest::keyClicks(w->confirmation(), "DAHQLUKGVC");
+        QTest::keyClick(w->confirmation(), Qt::Key_Return);
+        QVERIFY(prog.messages().texts().isEmpty());
+        QCOMPARE(status(prog, "BBB"), QString("D"));
+    }
+
     void wrongWordIsRefused_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("lower case") << "dahqlukgvc";

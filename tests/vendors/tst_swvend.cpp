@@ -91,6 +91,20 @@ private slots:
         QCOMPARE(mainWindow(s).panelText(), QString("Alpha Supplies"));
     }
 
+    void enterOnAChosenVendorSelectsIt() {
+        TempProgram prog;
+        prepare(prog);
+        frmswvend* w = open(prog);
+        // With nothing chosen Enter does nothing.
+        w->list()->setFocus();
+        QTest::keyClick(w->list(), Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        QVERIFY(choose(w->list(), "AAA - Alpha Supplies"));
+        QTest::keyClick(w->list(), Qt::Key_Return);
+        QCOMPARE(prog.session().vendorCode, QString("AAA"));
+        QCOMPARE(prog.session().openwindows, qint16(0));
+    }
+
     void closingTheVendor() {
         TempProgram prog;
         prepare(prog);

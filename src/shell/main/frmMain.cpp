@@ -9,6 +9,7 @@
 #include "sysset.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -213,16 +214,20 @@ void frmMain::loadPlacement() {
         // A value that is not a number is treated as never saved.
         twips[i] = ok ? v : placementKeys[i].defaultTwips;
     }
-    const double tpp = twipsPerPixel(this);
-    move(int(twips[0] / tpp), int(twips[1] / tpp));
-    resize(std::max(1, int(twips[2] / tpp)), std::max(1, int(twips[3] / tpp)));
+    const double tpp = twipsPerPixel();
+    // A place saved on a larger screen, or at a smaller scale, is brought wholly onto this one.
+    const QRect area = AvailableArea(this);
+    const QSize size = QSize(std::max(1, int(twips[2] / tpp)), std::max(1, int(twips[3] / tpp)))
+                           .boundedTo(area.size());
+    resize(size);
+    move(CentredCorner(QRect(QPoint(int(twips[0] / tpp), int(twips[1] / tpp)), size), size, area));
 }
 
 void frmMain::savePlacement() {
     if (placementSaved_ || (windowState() & Qt::WindowMinimized))
         return;
     placementSaved_ = true;
-    const double tpp = twipsPerPixel(this);
+    const double tpp = twipsPerPixel();
     const double values[4] = {pos().x() * tpp, pos().y() * tpp, width() * tpp, height() * tpp};
     QSettings settings(appTitle(), appTitle());
     settings.beginGroup("Settings");
@@ -272,12 +277,29 @@ void frmMain::closeEvent(QCloseEvent* event) {
                 QStringLiteral("Please close any active windows before closing the software!"),
                 appTitle(), MsgIcon::Exclamation);
             event->ignore();
+            bringWindowsForward();
             return;
         }
         exitProgram();
     }
     savePlacement();
     event->accept();
+}
+
+void frmMain::bringWindowsForward() {
+    // The user may not see what keeps the program open: show it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QWidget* last = nullptr;
+    for (QWidget* w : windows) {
+        if (w == this || !w->isVisible() || w->parentWidget() != this)
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+        last = w;
+    }
+    if (last)
+        last->activateWindow();
 }
 
 void frmMain::exitProgram() {

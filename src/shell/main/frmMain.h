@@ -51,6 +51,8 @@ public:
 
     // Ends the program: closes the databases and every window.
     void exitProgram();
+    // Raises the open working windows, after a close they prevented.
+    void bringWindowsForward();
     // Marks closes from here on as the program's own, which are never refused.
     void beginUnload() override { unloading_ = true; }
     bool isUnloading() const override { return unloading_; }
