@@ -208,8 +208,6 @@ void frmorder::buildControls() {
 
     grid_ = new OrderGrid(this);
 
-    for (QPushButton* b : {startOrder_, editOrder_, cancelOrder_, cancelList_})
-    for (QPushButton* b : navButtons_)
     // The groups come and go; the window keeps its shape meanwhile.
     QList<QWidget*> steady{startOrder_, editOrder_,     cancelOrder_, cancelList_, navInfo_,
                            findItem_,   receivedLabel_, receivedQty_, receiveAll_};

@@ -23,6 +23,8 @@ WorkingWindow::WorkingWindow(Session& session, const QString& name, const QStrin
     scroll_->setObjectName("workingpage");
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
+    // The page scrolls with the focus; the area itself never takes it from the window's controls.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     page_ = new QWidget(scroll_);
     scroll_->setWidget(page_);
     page_->installEventFilter(this);
@@ -101,7 +103,9 @@ void WorkingWindow::fitContent() {
 
 bool WorkingWindow::pressCancel() {
     for (QPushButton* b : findChildren<QPushButton*>()) {
-        if (b->text() == QLatin1String("&Cancel") && b->isEnabled() && b->isVisibleTo(this)) {
+        // "Cancel" alone, never "Cancel Order": Escape backs out of a step, it destroys nothing.
+        if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancel") &&
+            b->isEnabled() && b->isVisibleTo(this)) {
             b->click();
             return true;
         }

@@ -26,7 +26,7 @@ public:
     Session& session() const { return session_; }
     QSize sizeHint() const override;
 
-    // Presses the enabled "&Cancel" button, if the window shows one; what Escape does.
+    // Presses the window's enabled Cancel button, if it shows one; what Escape does.
     bool pressCancel();
 
 protected:

@@ -60,6 +60,7 @@ private slots:
         InstallMenus(s);
         frmMain& main = mainWindow(s);
         main.showMaximized();
+        drive::activate(&main);
         const QString stateMask = vendorSelected ? s.vendmask : s.novendmask;
         ApplyMenuMask(s, stateMask);
         QVERIFY(mainWindow(s).entry(entry)->isEnabled());

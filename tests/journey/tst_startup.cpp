@@ -91,9 +91,14 @@ private slots:
         }
         QCOMPARE(mainWindow(s).panelText(), QString("No Vendor Selected"));
 
-        // Leaving through the menu gives the database back to the next start.
+        // Leaving through the menu gives the database back to the next start. The details
+        // window of a first start lets go only once there are details.
+        if (!database) {
+            QVERIFY(!details->close());
+            prog.storeOrganisation();
+        }
         if (details)
-            details->close();
+            QVERIFY(details->close());
         mainWindow(s).entry("mnuFileExit")->trigger();
         QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
         QVERIFY(!s.sysconn.isOpen());

@@ -103,16 +103,16 @@ private slots:
             QCOMPARE(main.pos(), QPoint(int(1000 / tpp), int(1000 / tpp)));
             QCOMPARE(main.size(), QSize(int(6500 / tpp), int(6500 / tpp)));
             main.show();
-            main.move(200, 150);
+            main.move(100, 50);
             main.resize(640, 480);
             main.beginUnload();
             main.close();
         }
         QCOMPARE(savedPlacement(),
-                 QList<int>({int(200 * tpp), int(150 * tpp), int(640 * tpp), int(480 * tpp)}));
+                 QList<int>({int(100 * tpp), int(50 * tpp), int(640 * tpp), int(480 * tpp)}));
         {
             TempProgram prog;
-            QCOMPARE(mainWindow(prog.session()).pos(), QPoint(200, 150));
+            QCOMPARE(mainWindow(prog.session()).pos(), QPoint(100, 50));
             QCOMPARE(mainWindow(prog.session()).size(), QSize(640, 480));
         }
     }
@@ -227,8 +227,10 @@ private slots:
         const QRect area = AvailableArea(&main);
         QTRY_COMPARE(main.frameGeometry(), area);
         CentreForm(&main, &child);
-        QCOMPARE(child.pos(), area.topLeft() + QPoint((area.width() - 200) / 2,
-                                                      (area.height() - 100) / 2));
+        // The child's frame is the main window's until it has its own.
+        const QSize outer = child.size().grownBy(WindowFrame(&child, &main));
+        QCOMPARE(child.pos(), area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                                      (area.height() - outer.height()) / 2));
     }
 
     void splashAndAboutShowTheirControls() {

@@ -95,8 +95,8 @@ private slots:
         TempProgram prog;
         prepare(prog);
         frmswvend* w = open(prog);
-        // With nothing chosen Enter does nothing.
-        w->list()->setFocus();
+        // The list has the focus from the start; with nothing chosen Enter does nothing.
+        QTRY_VERIFY(w->list()->hasFocus());
         QTest::keyClick(w->list(), Qt::Key_Return);
         QVERIFY(w->isVisible());
         QVERIFY(choose(w->list(), "AAA - Alpha Supplies"));
