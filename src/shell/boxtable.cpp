@@ -50,6 +50,19 @@ BoxTable makeBoxes(QWidget* parent, std::span<const BoxSpec> table, const QStrin
 }
 
 void placeBoxes(QGridLayout* grid, const BoxTable& table, BoxArrangement arrangement) {
+    // Room to spare goes past the last box, keeping each label beside or above its box.
+    const int boxes = int(table.boxes.size());
+    switch (arrangement) {
+    case BoxArrangement::Column:
+        grid->setColumnStretch(2, 1);
+        break;
+    case BoxArrangement::RowLabelsAbove:
+        grid->setColumnStretch(boxes, 1);
+        break;
+    case BoxArrangement::RowLabelsBeside:
+        grid->setColumnStretch(2 * boxes, 1);
+        break;
+    }
     for (int i = 0; i < table.boxes.size(); ++i) {
         switch (arrangement) {
         case BoxArrangement::Column:

@@ -44,7 +44,10 @@ WorkingWindow::~WorkingWindow() {
 }
 
 QSize WorkingWindow::sizeHint() const {
-    return fittedSize(page_->sizeHint().expandedTo(comfortable_));
+    return fittedSize(page_->sizeHint()
+                          .expandedTo(page_->minimumSize())
+                          .expandedTo(page_->minimumSizeHint())
+                          .expandedTo(comfortable_));
 }
 
 QSize WorkingWindow::fittedSize(QSize content) const {
@@ -52,8 +55,10 @@ QSize WorkingWindow::fittedSize(QSize content) const {
     const QMargins frame = WindowFrame(this, MainWindowWidget(session_));
     const QSize room(area.width() - frame.left() - frame.right(),
                      area.height() - frame.top() - frame.bottom());
+    // A fractional scale factor rounds a window's size down by a pixel now and then, which would
+    // cost content that just fits a pair of scroll bars.
+    QSize wanted = content + QSize(2, 2);
     // Where one way does not fit, the other needs room for its scroll bar.
-    QSize wanted = content;
     const int bar = scroll_->verticalScrollBar()->sizeHint().width();
     if (wanted.height() > room.height())
         wanted.rwidth() += bar;
@@ -91,7 +96,7 @@ void WorkingWindow::settle() {
 void WorkingWindow::fitContent() {
     if (!placed_)
         return;
-    QSize content = page_->sizeHint();
+    QSize content = page_->sizeHint().expandedTo(page_->minimumSize());
     if (page_->hasHeightForWidth())
         content.setHeight(page_->heightForWidth(scroll_->viewport()->width()));
     const QSize wanted = fittedSize(content).expandedTo(size());
@@ -131,6 +136,11 @@ QList<QPushButton*> WorkingWindow::addButtons(QBoxLayout* row, const QStringList
     for (const QString& caption : captions) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(buttons_.size()));
+        // On a narrow screen a long row gives up the buttons' spare width before it scrolls.
+        const int padding = 2 * b->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(caption).remove('&')) +
+                           padding);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         row->addWidget(b);
         buttons_ << b;
         made << b;

@@ -60,7 +60,7 @@ frmaddeditvnd::frmaddeditvnd(Session& session)
     boxes_ = addBoxes(grid, this, boxTable, "lblinfo", "txtbox");
     imprpt_ = new QPushButton(QStringLiteral("..."), this);
     imprpt_->setObjectName("cmdimprpt");
-    grid->addWidget(imprpt_, OrdFormBox, 2);
+    grid->addWidget(imprpt_, OrdFormBox, 2, Qt::AlignLeft);
     connect(imprpt_, &QPushButton::clicked, this, &frmaddeditvnd::onImport);
 
     reccount_ = new QLabel(this);
