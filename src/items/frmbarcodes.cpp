@@ -79,22 +79,22 @@ void frmbarcodes::SetupGrid() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Each column as wide as its heading and cells; the status takes what is left.
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ensureRows(GridRows);
     const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
     grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
                             rowHeight * VisibleRows + 2 * grid_->frameWidth());
     grid_->setMaximumHeight(grid_->minimumHeight());
-    // Wide enough for every heading whole; the columns share any width beyond that.
+    // The columns share the width equally, each wide enough for the longest heading whole.
     QHeaderView* header = grid_->horizontalHeader();
-    int width = grid_->verticalHeader()->sizeHint().width() +
-                grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth();
+    int widest = 0;
     for (int c = 0; c < header->count(); ++c)
-        width += header->sectionSizeHint(c);
-    grid_->setMinimumWidth(width);
+        widest = std::max(widest, header->sectionSizeHint(c));
+    header->setMinimumSectionSize(widest);
+    grid_->setMinimumWidth(grid_->verticalHeader()->sizeHint().width() + widest * header->count() +
+                           grid_->verticalScrollBar()->sizeHint().width() +
+                           2 * grid_->frameWidth() + 2);
     connect(grid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { rowDoubleClicked(row + 1); });
     connect(grid_->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,

@@ -40,8 +40,7 @@ QPixmap productPicture() {
 }
 } // namespace
 
-frmsplash::frmsplash(QWidget* parent)
-    : QWidget(parent) {
+frmsplash::frmsplash(QWidget* parent) : QWidget(parent) {
     setObjectName("frmsplash");
     setWindowTitle(QStringLiteral("Quorvex"));
     setAttribute(Qt::WA_DeleteOnClose);

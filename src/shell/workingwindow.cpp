@@ -50,11 +50,16 @@ QSize WorkingWindow::sizeHint() const {
                           .expandedTo(comfortable_));
 }
 
+QSize WorkingWindow::room() const {
+    const QWidget* main = MainWindowWidget(session_);
+    const QRect area = AvailableArea(main);
+    const QMargins frame = WindowFrame(this, main);
+    return {area.width() - frame.left() - frame.right(),
+            area.height() - frame.top() - frame.bottom()};
+}
+
 QSize WorkingWindow::fittedSize(QSize content) const {
-    const QRect area = AvailableArea(MainWindowWidget(session_));
-    const QMargins frame = WindowFrame(this, MainWindowWidget(session_));
-    const QSize room(area.width() - frame.left() - frame.right(),
-                     area.height() - frame.top() - frame.bottom());
+    const QSize room = this->room();
     // A fractional scale factor rounds a window's size down by a pixel now and then, which would
     // cost content that just fits a pair of scroll bars.
     QSize wanted = content + QSize(2, 2);
@@ -83,14 +88,10 @@ void WorkingWindow::showEvent(QShowEvent* event) {
 }
 
 void WorkingWindow::settle() {
-    QWidget* main = MainWindowWidget(session_);
-    const QRect area = AvailableArea(main);
-    const QMargins frame = WindowFrame(this, main);
-    const QSize room(area.width() - frame.left() - frame.right(),
-                     area.height() - frame.top() - frame.bottom());
+    const QSize room = this->room();
     if (!room.isEmpty() && size() != size().boundedTo(room))
         resize(size().boundedTo(room));
-    KeepOnScreen(this, main);
+    KeepOnScreen(this, MainWindowWidget(session_));
 }
 
 void WorkingWindow::fitContent() {

@@ -71,6 +71,8 @@ protected:
 private:
     // Brings the window wholly onto the screen once its frame is known.
     void settle();
+    // The most the window's client area can take: the available area less the frame.
+    QSize room() const;
     // The size the window would like: all of its content, but no more than the screen allows.
     QSize fittedSize(QSize content) const;
 

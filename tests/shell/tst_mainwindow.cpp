@@ -199,11 +199,9 @@ private slots:
         QTest::newRow("main window partly above the top")
             << QRect(100, -300, 800, 600) << QSize(200, 400) << desk << QPoint(400, 0);
         QTest::newRow("small screen, window taller than the main window")
-            << QRect(0, 0, 683, 512) << QSize(600, 700) << QRect(0, 0, 683, 512)
-            << QPoint(41, 0);
+            << QRect(0, 0, 683, 512) << QSize(600, 700) << QRect(0, 0, 683, 512) << QPoint(41, 0);
         QTest::newRow("larger than the area, under a top panel")
-            << QRect(0, 30, 683, 482) << QSize(900, 700) << QRect(0, 30, 683, 482)
-            << QPoint(0, 30);
+            << QRect(0, 30, 683, 482) << QSize(900, 700) << QRect(0, 30, 683, 482) << QPoint(0, 30);
     }
     void centredCornerKeepsTheWindowOnScreen() {
         QFETCH(QRect, over);
