@@ -146,11 +146,23 @@ const std::vector<IndexedColumnModel::Key>& IndexedColumnModel::block(int number
     // from there is all the engine can do, as it keeps no row numbers.
     const int first = number * BlockRows;
     auto anchor = anchors_.upper_bound(first);
-    Statement rows;
-    int skip = first;
-    if (anchor != anchors_.begin()) {
+    const bool fromAnchor = anchor != anchors_.begin();
+    if (fromAnchor)
         --anchor;
-        skip = first - anchor->first;
+    const int skip = fromAnchor ? first - anchor->first : first;
+    // A block nearer the end is read backwards from there instead. The view asks for the last
+    // row before it first paints (it sizes every row like that one), which would otherwise
+    // read through the whole index.
+    const int last = std::min(first + BlockRows, count_);
+    const int tail = count_ - last;
+    Statement rows;
+    const bool backwards = first < count_ && tail < skip;
+    if (backwards) {
+        rows = db_.query(QStringLiteral("SELECT %1, rowid FROM %2 ORDER BY %1 DESC, rowid DESC "
+                                        "LIMIT ?1 OFFSET ?2")
+                             .arg(column_, table_),
+                         last - first, tail);
+    } else if (fromAnchor) {
         rows = db_.query(QStringLiteral("SELECT %1, rowid FROM %2 WHERE (%1, rowid) >= (?1, ?2) "
                                         "ORDER BY %1, rowid LIMIT ?3 OFFSET ?4")
                              .arg(column_, table_),
@@ -165,6 +177,12 @@ const std::vector<IndexedColumnModel::Key>& IndexedColumnModel::block(int number
     keys.reserve(BlockRows);
     while (rows.next())
         keys.push_back({rows.text(0), rows.toInt64(1)});
+    // Read backwards, the block is whole only when every row counted is still there.
+    if (backwards) {
+        std::reverse(keys.begin(), keys.end());
+        if (int(keys.size()) < last - first)
+            keys.clear();
+    }
     if (!keys.empty())
         remember(first, keys.front());
     // Only the blocks near where the list was last read stay in memory.

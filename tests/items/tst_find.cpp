@@ -156,6 +156,29 @@ private slots:
         QCOMPARE(result, QString("Item 0500"));
     }
 
+    void equalDescriptionsKeepTheirOrderFromEitherEnd() {
+        // Pairs of equal descriptions, inserted out of order: the index orders each pair by row
+        // id, whether a block is read from the top or from the end.
+        TempProgram prog;
+        QStringList entries;
+        for (int i = 0; i < 700; ++i)
+            entries << QStringLiteral("Item %1").arg(((i * 389) % 700) / 2, 4, 10, QChar('0'));
+        addDescriptions(prog, entries);
+        QString result;
+        frmfind find(result);
+        find.setindexedsource(prog.session().vendconn, "items", "descr", 0);
+        find.show();
+        for (const int row : {699, 513, 512, 0, 257, 256, 400})
+            QCOMPARE(find.model()->entry(row),
+                     QStringLiteral("Item %1").arg(row / 2, 4, 10, QChar('0')));
+        for (const int pair : {325, 128, 349, 3}) {
+            find.findBox()->clear();
+            QTest::keyClicks(find.findBox(),
+                             QStringLiteral("item %1").arg(pair, 4, 10, QChar('0')));
+            QCOMPARE(find.list()->currentIndex().row(), pair * 2);
+        }
+    }
+
     void noMatchOrEmptyTextKeepsTheSelection() {
         TempProgram prog;
         addDescriptions(prog, {"Bolt", "Cog", "Nut"});
