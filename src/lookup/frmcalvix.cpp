@@ -159,6 +159,7 @@ void frmcalvix::buildControls() {
     connect(buttons_[3], &QPushButton::clicked, this, [this] { moveTo(1); });
     connect(buttons_[4], &QPushButton::clicked, this,
             [this] { moveTo(std::max(orders_.position() - 1, 1)); });
+    connect(buttons_[5], &QPushButton::clicked, this, &frmcalvix::printOrder);
     connect(buttons_[6], &QPushButton::clicked, this,
             [this] { moveTo(std::min(orders_.position() + 1, orders_.count())); });
     connect(buttons_[7], &QPushButton::clicked, this, [this] { moveTo(orders_.count()); });

@@ -47,6 +47,7 @@ private:
     void showOrder();
     void applyNavigation();
     void find(browse::FindKind kind);
+    void printOrder();
 
     Session& session_;
     QString vendorCode_;

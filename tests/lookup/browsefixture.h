@@ -33,6 +33,16 @@ public:
                        QDir(prog.dir()).filePath("ordform.rpt"));
         return vendorDb_;
     }
+    // The organisation's details, which a printed order carries.
+    void addOrganisation() {
+        Database sys;
+        files::openSystemDb(sys, prog.dir());
+        const QString none("");
+        sys.exec("INSERT INTO Sysset (location, department, add1, add2, add3, county, postcode, "
+                 "contact, telephone, fax, email) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                 QString("Acme Ltd"), none, QString("1 High St"), none, none, none,
+                 QString("CT1 1AA"), QString("Jo Bloggs"), none, none, QString("jo@acme.test"));
+    }
     Database& vendorDb() { return vendorDb_; }
     void closeFiles() { vendorDb_.close(); }
 

@@ -32,6 +32,28 @@ private slots:
         QCOMPARE(browse::navigationText(position, count), text);
     }
 
+    void partsOfAVendorEntry_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("deactivated");
+        QTest::newRow("active") << "ABC - Acme Supplies - A"
+                                << "ABC"
+                                << "Acme Supplies" << false;
+        QTest::newRow("deactivated, a dash in the name") << "OLD - Smith - Sons - D"
+                                                         << "OLD"
+                                                         << "Smith - Sons" << true;
+    }
+    void partsOfAVendorEntry() {
+        QFETCH(QString, entry);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, deactivated);
+        QCOMPARE(browse::codeOfEntry(entry), code);
+        QCOMPARE(browse::nameOfEntry(entry), name);
+        QCOMPARE(browse::entryDeactivated(entry), deactivated);
+    }
+
     void orderOfEntry_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("entry");

@@ -1,10 +1,13 @@
 #include "browsefixture.h"
 #include "calvixstart.h"
+#include "frmprintreport.h"
+#include "reportfiles.h"
 #include "testrunner.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -42,6 +45,28 @@ void pickInFindList(const QString& typed) {
             }
         QFAIL("no find list open");
     });
+}
+
+// Saves what the print window shows as a PDF, as the user would from its viewer, and reads it.
+QString savedPrint(BrowseFolder& f) {
+    auto* shownIn = ReportWindow::existing<frmprintreport>();
+    if (!shownIn || !shownIn->isVisible())
+        return QString();
+    const QString pdf = f.prog.path("printed.pdf");
+    QFile::remove(pdf);
+    f.prog.messages().nextSaveFile(pdf);
+    QTest::mouseClick(shownIn->findChild<QToolButton*>("savePdf"), Qt::LeftButton);
+    return reportfiles::pdfText(pdf);
+}
+
+// printdate, reprintdate and reprintcount as stored, read from the browser's own connection.
+QString tracking(BrowseFolder& f, const QString& orderid) {
+    return f.prog.session()
+        .vendconn
+        .scalar("SELECT coalesce(printdate, '-') || ' ' || coalesce(reprintdate, '-') || ' ' || "
+                "coalesce(reprintcount, '-') FROM orderhead WHERE orderid = ?",
+                orderid)
+        .toString();
 }
 
 } // namespace
@@ -207,6 +232,50 @@ private slots:
         QCOMPARE(f.head(0), QString("ABC1000000"));
     }
 
+    void printShowsTheOrderOnTheGenericFormAndMarksNothing() {
+        BrowseFolder f;
+        threeOrders(f);
+        f.addOrganisation();
+        reportfiles::ship(f.prog.dir(), "prtord.rpt");
+        f.vendorDb().exec("UPDATE orderhead SET printdate = ?, reprintdate = ?, reprintcount = 2 "
+                          "WHERE orderid = 'ABC1000001'",
+                          QDate(2026, 5, 21), QDate(2026, 5, 28));
+        f.open();
+        f.go("ABC");
+        QTest::mouseClick(f.button(6), Qt::LeftButton);
+        QTest::mouseClick(f.button(5), Qt::LeftButton);
+        QVERIFY(f.prog.messages().shown().isEmpty());
+        auto* shownIn = ReportWindow::existing<frmprintreport>();
+        QVERIFY(shownIn && shownIn->isVisible() && shownIn->isWindow());
+        QCOMPARE(shownIn->windowTitle(), QString("Print Order"));
+
+        const QString text = savedPrint(f);
+        QVERIFY2(text.contains("ABC1000001"), qPrintable(text));
+        QVERIFY(text.contains("Acme Supplies"));
+        QVERIFY(text.contains("Acme Ltd,1 High St,CT1 1AA"));
+        QVERIFY(text.contains("Jo Bloggs,jo@acme.test"));
+        QVERIFY(text.contains("BOLT") && text.contains("NUT"));
+        QVERIFY(!text.contains("GONE")); // cancelled
+        QCOMPARE(tracking(f, "ABC1000001"), QString("2026-05-21 2026-05-28 2"));
+        QCOMPARE(tracking(f, "ABC1000000"), QString("- - 0"));
+        QCOMPARE(f.head(0), QString("ABC1000001"));
+        QCOMPARE(f.navigation(), QString("11111"));
+    }
+
+    void printWithoutItsFormSaysSoAndShowsNothing() {
+        BrowseFolder f;
+        threeOrders(f);
+        f.open();
+        f.go("ABC");
+        QTest::mouseClick(f.button(5), Qt::LeftButton);
+        const QString form = QDir::toNativeSeparators(f.prog.path("prtord.rpt"));
+        QCOMPARE(f.prog.messages().last(),
+                 QString("The report template %1 does not exist.").arg(form));
+        QCOMPARE(f.prog.messages().shown().last().title, QString("Print Order"));
+        QVERIFY(!ReportWindow::existing<frmprintreport>());
+        QCOMPARE(f.navigation(), QString("00111"));
+    }
+
     void missingVendorFileIsNamedAndTheListStaysUsable() {
         BrowseFolder f;
         f.addVendor("ABC", "Acme Supplies");
@@ -234,9 +303,11 @@ private slots:
         QCOMPARE(f.prog.messages().shown().last().icon, MsgIcon::Exclamation);
     }
 
-    void browsingChangesNoFile() {
+    void browsingAndPrintingChangeNoFile() {
         BrowseFolder f;
         threeOrders(f);
+        f.addOrganisation();
+        reportfiles::ship(f.prog.dir(), "prtord.rpt");
         f.closeFiles();
         const QByteArray system = bytesOf(f.prog.path("quorvex.mdb"));
         const QByteArray vendor = bytesOf(f.prog.path("ABCvendor.mdb"));
@@ -245,6 +316,8 @@ private slots:
         QTest::mouseClick(f.button(6), Qt::LeftButton);
         pickInFindList("po");
         QTest::mouseClick(f.button(1), Qt::LeftButton);
+        QTest::mouseClick(f.button(5), Qt::LeftButton);
+        QVERIFY(savedPrint(f).contains("ABC1000001"));
         QTest::mouseClick(f.button(7), Qt::LeftButton);
         QTest::mouseClick(f.part<QPushButton>("cmdselvend(1)"), Qt::LeftButton);
         f.go("ABC");

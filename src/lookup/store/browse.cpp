@@ -35,6 +35,13 @@ QString codeOfEntry(const QString& entry) {
     return entry.left(3);
 }
 
+QString nameOfEntry(const QString& entry) {
+    const QString separator = QStringLiteral(" - ");
+    const QString rest = entry.mid(3 + separator.size());
+    const qsizetype status = rest.lastIndexOf(separator);
+    return status < 0 ? rest : rest.left(status);
+}
+
 bool entryDeactivated(const QString& entry) {
     return entry.endsWith(QLatin1Char('D'));
 }

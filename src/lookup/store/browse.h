@@ -18,8 +18,10 @@ namespace browse {
 // vendors were added: code + " - " + name + " - " + status letter.
 QStringList vendorEntries(Database& sysconn);
 
-// The vendor code an entry of that list starts with, and whether its status is "D".
+// The vendor code an entry of that list starts with, its name (which may hold " - " itself), and
+// whether its status is "D".
 QString codeOfEntry(const QString& entry);
+QString nameOfEntry(const QString& entry);
 bool entryDeactivated(const QString& entry);
 
 // The vendor record's 16 shown fields, in the order of the window's boxes; a field with no value
