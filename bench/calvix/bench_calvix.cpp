@@ -9,6 +9,7 @@
 //   - each of the three find lists filled over every order.
 // Ends with one "<figure> <value>" line per figure.
 
+#include "benchvendor.h"
 #include "frmcalvix.h"
 #include "miscmod.h"
 
@@ -24,11 +25,9 @@
 
 namespace {
 
-const QString Vendor = QStringLiteral("BEN");
-
-QString itemCode(int k) {
-    return QStringLiteral("IT%1").arg(k, 8, 10, QLatin1Char('0'));
-}
+using benchvendor::itemCode;
+using benchvendor::msSince;
+using benchvendor::Vendor;
 
 void buildFolder(const QString& dir, int items, int orders, int lines) {
     files::CreateSystemDb(dir);
@@ -40,18 +39,7 @@ void buildFolder(const QString& dir, int items, int orders, int lines) {
     Database db;
     files::openVendorDb(db, dir, files::vendorFileName(Vendor));
     Transaction tx(db);
-    db.exec("INSERT INTO vendor (vendorid, customerid, add1, county, postcode, repname, nextord, "
-            "ordform) VALUES (?, 'CUST1', '1 Trade Park', 'Essex', 'CM1 2BB', 'Sam Rep', ?, "
-            "'ordform.rpt')",
-            Vendor, 1000000 + orders);
-    Statement item = db.prepare("INSERT INTO items (code, descr, packqty, defqty, price, "
-                                "priceexp) VALUES (?, ?, 6, 1, ?, '2099-12-31')");
-    for (int k = 0; k < items; ++k) {
-        item.reset();
-        item.bindAll(itemCode(k), QStringLiteral("Bench item %1").arg(k),
-                     Money::fromCents(100 + k % 5000));
-        item.run();
-    }
+    benchvendor::addVendorAndItems(db, items, orders);
     Statement head = db.prepare("INSERT INTO orderhead (orderid, orderdate, reference, status, "
                                 "totalval, reprintcount) VALUES (?, ?, ?, 'R', 2000, 0)");
     Statement line = db.prepare("INSERT INTO orderline (orderid, line, code, linedate, status, "
@@ -71,10 +59,6 @@ void buildFolder(const QString& dir, int items, int orders, int lines) {
         }
     }
     tx.commit();
-}
-
-double msSince(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 int option(const QStringList& args, const QString& name, int fallback) {

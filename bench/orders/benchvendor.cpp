@@ -29,10 +29,7 @@ QString itemCode(int k) {
     return QStringLiteral("IT%1").arg(k, 8, 10, QLatin1Char('0'));
 }
 
-namespace {
-
-void fillVendor(Database& db, int items, int orders) {
-    Transaction tx(db);
+void addVendorAndItems(Database& db, int items, int orders) {
     db.exec("INSERT INTO vendor (vendorid, customerid, add1, county, postcode, repname, nextord, "
             "ordform) VALUES (?, 'CUST1', '1 Trade Park', 'Essex', 'CM1 2BB', 'Sam Rep', ?, "
             "'ordform.rpt')",
@@ -45,6 +42,13 @@ void fillVendor(Database& db, int items, int orders) {
                      Money::fromCents(100 + k % 5000));
         item.run();
     }
+}
+
+namespace {
+
+void fillVendor(Database& db, int items, int orders) {
+    Transaction tx(db);
+    addVendorAndItems(db, items, orders);
     barcodestore::Add(db, "99", 2, 1);
     const char* const statuses[] = {"L", "E", "P", "X", "S"};
     Statement head = db.prepare("INSERT INTO orderhead (orderid, orderdate, status, totalval, "

@@ -25,6 +25,10 @@ Options parseOptions(const QStringList& args);
 // The code of item k of the bench vendor's catalogue.
 QString itemCode(int k);
 
+// Writes the bench vendor's record, its next order 1000000 + orders, and a catalogue of that many
+// items coded itemCode(0) on, inside the caller's transaction.
+void addVendorAndItems(Database& db, int items, int orders);
+
 // Opens the bench vendor's file in dir: the file of an earlier run is used again while it has the
 // sizes asked for; otherwise it is built afresh (items, one barcode rule 99/2/1, and orders of
 // ten lines each, their statuses going round L, E, P, X, S).
