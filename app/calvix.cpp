@@ -1,10 +1,9 @@
 #include "calvixstart.h"
+#include "guardedapplication.h"
 #include "miscmod.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     Session session(QCoreApplication::applicationDirPath());
     if (!RunCalvix(session))
         return 1;

@@ -1,10 +1,9 @@
+#include "guardedapplication.h"
 #include "miscmod.h"
 #include "startup.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     Session session(QCoreApplication::applicationDirPath());
     if (!RunStartup(session))
         return 1;

@@ -3,6 +3,7 @@
 #include "database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +23,10 @@ CompactOutcome compactDatabase(const QString& dbPath, const QString& password,
     try {
         if (!QFile::exists(dbPath))
             throw DataError(QStringLiteral("The database file %1 does not exist").arg(dbPath));
+        // Opened below with the right to create, which would write a new database into it.
+        if (QFileInfo(dbPath).size() == 0)
+            throw DataError(QStringLiteral("The database file %1 is empty").arg(dbPath),
+                            DataError::Cause::Empty);
         Database db;
         // Opened with the right to create files, which the attached copy inherits.
         db.open(dbPath, password, Database::Mode::Create);

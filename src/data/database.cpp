@@ -3,6 +3,7 @@
 #include "dates.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlcipher/sqlite3.h>
 
 void Statement::Finalizer::operator()(sqlite3_stmt* s) const {
@@ -12,9 +13,60 @@ void Database::Closer::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
 
+QString DataError::reasonText(Cause cause) {
+    switch (cause) {
+    case Cause::Missing:
+        return QStringLiteral("the file is missing");
+    case Cause::Empty:
+        return QStringLiteral("the file is empty");
+    case Cause::Damaged:
+        return QStringLiteral("the file is damaged");
+    case Cause::DiskFull:
+        return QStringLiteral("the disk is full");
+    case Cause::NotADatabase:
+        return QStringLiteral("the password is wrong or it is not a database");
+    case Cause::Other:
+        break;
+    }
+    return {};
+}
+
+QString DataError::reason() const {
+    return cause_ == Cause::Other ? text_ : reasonText(cause_);
+}
+
+DataError::Cause DataError::causeOf(int resultCode, int systemError) {
+#ifdef _WIN32
+    // ERROR_HANDLE_DISK_FULL and ERROR_DISK_FULL
+    const bool noSpace = systemError == 39 || systemError == 112;
+#else
+    const bool noSpace = systemError == ENOSPC;
+#endif
+    switch (resultCode & 0xff) {
+    case SQLITE_CORRUPT:
+        return Cause::Damaged;
+    case SQLITE_FULL:
+        return Cause::DiskFull;
+    case SQLITE_NOTADB:
+        return Cause::NotADatabase;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return noSpace ? Cause::DiskFull : Cause::Other;
+    default:
+        return Cause::Other;
+    }
+}
+
+namespace {
+DataError engineError(sqlite3* db, int rc, const QString& text) {
+    return DataError(text, DataError::causeOf(db ? sqlite3_extended_errcode(db) : rc,
+                                              db ? sqlite3_system_errno(db) : 0));
+}
+} // namespace
+
 void Statement::fail(int rc) const {
     const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    throw DataError(QString::fromUtf8(detail));
+    throw engineError(db_, rc, QString::fromUtf8(detail));
 }
 
 void Statement::check(int rc) const {
@@ -172,15 +224,16 @@ QString Database::cipherVersion() {
     return version;
 }
 
-void Database::open(const QString& path, const QString& password, Mode mode) {
-    openWith(path, password, mode == Mode::Create ? Access::Create : Access::ReadWrite);
+void Database::open(const QString& path, const QString& password, Mode mode, const Check& check) {
+    openWith(path, password, mode == Mode::Create ? Access::Create : Access::ReadWrite, check);
 }
 
-void Database::openReadOnly(const QString& path, const QString& password) {
-    openWith(path, password, Access::ReadOnly);
+void Database::openReadOnly(const QString& path, const QString& password, const Check& check) {
+    openWith(path, password, Access::ReadOnly, check);
 }
 
-void Database::openWith(const QString& path, const QString& password, Access access) {
+void Database::openWith(const QString& path, const QString& password, Access access,
+                        const Check& check) {
     close();
     static const QString version = cipherVersion();
     if (version.isEmpty())
@@ -188,8 +241,16 @@ void Database::openWith(const QString& path, const QString& password, Access acc
             QStringLiteral("The database library has no encryption; refusing to open %1")
                 .arg(path));
 
-    if (access != Access::Create && !QFileInfo(path).isFile())
-        throw DataError(QStringLiteral("The database file %1 does not exist").arg(path));
+    if (access != Access::Create) {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            throw DataError(QStringLiteral("The database file %1 does not exist").arg(path),
+                            DataError::Cause::Missing);
+        // The engine takes an empty file for a new database and would write one into it.
+        if (file.size() == 0)
+            throw DataError(QStringLiteral("%1 cannot be read: the file is empty").arg(path),
+                            DataError::Cause::Empty);
+    }
 
     sqlite3* raw = nullptr;
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
@@ -197,31 +258,49 @@ void Database::openWith(const QString& path, const QString& password, Access acc
                                                  : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        const DataError cause = engineError(raw, rc, QString());
         throw DataError(
             QStringLiteral("Cannot open %1: %2")
-                .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory")));
+                .arg(path, cause.cause() != DataError::Cause::Other
+                               ? cause.reason()
+                               : QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory")),
+            cause.cause());
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
 
     const QByteArray key = password.toUtf8();
     if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK)
         throw DataError(QStringLiteral("Cannot key %1").arg(path));
 
-    auto run = [&](const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(db.get(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString detail = QString::fromUtf8(err ? err : "unknown error");
-            sqlite3_free(err);
-            return detail;
-        }
-        return QString();
+    // The handle outlives the move into db_ below.
+    sqlite3* const handle = db.get();
+    auto run = [handle](const char* sql) {
+        return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
     };
     // Files keep the settings of the 3.x library so both library generations read them.
     if (version.section('.', 0, 0).toInt() >= 4)
         run("PRAGMA cipher_compatibility = 3");
-    if (!run("SELECT count(*) FROM sqlite_master").isEmpty())
-        throw DataError(
-            QStringLiteral("%1 cannot be read: the password is wrong or it is not a database")
-                .arg(path));
+    if (run("SELECT count(*) FROM sqlite_master") != SQLITE_OK) {
+        DataError cause = engineError(db.get(), SQLITE_ERROR, QString());
+        // Anything the engine cannot name here is most often a key that does not fit.
+        if (cause.cause() == DataError::Cause::Other)
+            cause = DataError(QString(), DataError::Cause::NotADatabase);
+        throw DataError(QStringLiteral("%1 cannot be read: %2").arg(path, cause.reason()),
+                        cause.cause());
+    }
+    sqlite3_busy_timeout(db.get(), 2000);
+    db_ = std::move(db);
+    path_ = path;
+    // The caller's check sees the file before anything below may write to it.
+    if (check) {
+        try {
+            check(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
     if (access == Access::ReadOnly) {
         // The handle already refuses writes to the file; query_only also refuses them in temporary
         // tables, so whatever a reader runs through it changes nothing at all.
@@ -230,9 +309,6 @@ void Database::openWith(const QString& path, const QString& password, Access acc
         run("PRAGMA journal_mode = WAL");
         run("PRAGMA synchronous = NORMAL");
     }
-    sqlite3_busy_timeout(db.get(), 2000);
-    db_ = std::move(db);
-    path_ = path;
 }
 
 void Database::close() {
@@ -247,7 +323,7 @@ Statement Database::prepare(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db_.get(), utf8.constData(), int(utf8.size()), &st, nullptr) !=
         SQLITE_OK)
-        throw DataError(QString::fromUtf8(sqlite3_errmsg(db_.get())));
+        throw engineError(db_.get(), SQLITE_ERROR, QString::fromUtf8(sqlite3_errmsg(db_.get())));
     return Statement(db_.get(), st);
 }
 
@@ -304,7 +380,7 @@ void Database::execScript(const QString& sql) {
     if (sqlite3_exec(db_.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString detail = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
-        throw DataError(detail);
+        throw engineError(db_.get(), SQLITE_ERROR, detail);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -85,13 +86,18 @@ public:
     Database& operator=(Database&&) noexcept = default;
     ~Database() = default;
 
+    // Sees a freshly keyed file before anything is written to it; raises DataError to refuse it.
+    using Check = std::function<void(Database&)>;
+
     // Opens (or creates) the file, keys it and proves the key by reading the schema. A wrong
-    // password, a file that is not a database, or a missing file in OpenExisting mode raise a
-    // DataError and leave this object closed.
-    void open(const QString& path, const QString& password, Mode mode = Mode::OpenExisting);
+    // password, a file that is not a database, an empty file, or a missing file in OpenExisting
+    // mode raise a DataError and leave this object closed and the file untouched; so does a
+    // refusal of check, which runs before the journal settings are made.
+    void open(const QString& path, const QString& password, Mode mode = Mode::OpenExisting,
+              const Check& check = {});
     // Opens an existing file for reading only, keyed like open(): every write through it fails
     // and the file is never changed, not even by the journal settings open() makes.
-    void openReadOnly(const QString& path, const QString& password);
+    void openReadOnly(const QString& path, const QString& password, const Check& check = {});
     void close();
     bool isOpen() const { return bool(db_); }
     const QString& path() const { return path_; }
@@ -133,7 +139,7 @@ public:
 
 private:
     enum class Access { ReadWrite, Create, ReadOnly };
-    void openWith(const QString& path, const QString& password, Access access);
+    void openWith(const QString& path, const QString& password, Access access, const Check& check);
 
     struct Closer {
         void operator()(sqlite3* db) const;

@@ -7,9 +7,25 @@
 // database, a broken constraint. The data layer never shows a window; callers decide what to say.
 class DataError : public std::runtime_error {
 public:
-    explicit DataError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    // Why a file could not be used, where that can be told; it decides what the user is sent
+    // after, so a full disk is never reported as a wrong password.
+    enum class Cause { Other, Missing, Empty, Damaged, DiskFull, NotADatabase };
+
+    explicit DataError(const QString& text, Cause cause = Cause::Other)
+        : std::runtime_error(text.toStdString()), text_(text), cause_(cause) {}
     const QString& text() const { return text_; }
+    Cause cause() const { return cause_; }
+
+    // The cause in the user's words ("the file is damaged", "the disk is full", ...), or the
+    // engine's own text when the cause is not known.
+    QString reason() const;
+    static QString reasonText(Cause cause);
+
+    // The cause behind an engine result code (extended codes allowed) and the operating system's
+    // error number of the call that failed.
+    static Cause causeOf(int resultCode, int systemError);
 
 private:
     QString text_;
+    Cause cause_;
 };

@@ -1,7 +1,5 @@
 #include "files.h"
 
-#include "schema.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,21 +49,37 @@ bool databaseInUse(const QString& dir, LockFile::Owner* owner) {
 }
 
 namespace {
+void removeWithJournals(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// The file is made whole under a name of its own and only then given its real name, so a creation
+// cut short (a crash, a full disk) never leaves a half-made file under the name that counts.
 void createFile(const QString& path, const QString& password, DbKind kind) {
     if (QFileInfo::exists(path))
         throw DataError(QStringLiteral("The database file %1 already exists").arg(path));
+    const QString making = path + QStringLiteral(".new");
+    removeWithJournals(making);
     try {
         Database db;
-        db.open(path, password, Database::Mode::Create);
+        db.open(making, password, Database::Mode::Create);
         buildSchema(db, kind);
+        db.close();
     } catch (const DataError&) {
-        QFile::remove(path);
-        QFile::remove(path + "-wal");
-        QFile::remove(path + "-shm");
+        removeWithJournals(making);
         throw;
+    }
+    if (!QFile::rename(making, path)) {
+        removeWithJournals(making);
+        throw DataError(QStringLiteral("The database file %1 could not be put in place").arg(path));
     }
 }
 } // namespace
+
+void removeDatabaseFile(const QString& path) {
+    removeWithJournals(path);
+}
 
 void CreateSystemDb(const QString& dir) {
     createFile(systemDbPath(dir), QString::fromLatin1(SystemPassword), DbKind::System);
@@ -84,13 +98,54 @@ void commitDurably(Database& db) {
 }
 } // namespace
 
+Database::Check expectLayout(DbKind kind) {
+    return [kind](Database& db) {
+        QString table;
+        QStringList present;
+        for (const ColumnDef& column : schemaColumns(kind)) {
+            if (table != QLatin1String(column.table)) {
+                table = QString::fromLatin1(column.table);
+                present.clear();
+                // A table name from the layout above, never from the user.
+                Statement st = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+                while (st.next())
+                    present << st.text(1);
+            }
+            if (!present.contains(QLatin1String(column.name), Qt::CaseInsensitive))
+                throw DataError(QStringLiteral("%1 cannot be read: it has no column %2.%3")
+                                    .arg(db.path(), table, QLatin1String(column.name)),
+                                DataError::Cause::Damaged);
+        }
+    };
+}
+
+void checkIntact(Database& db) {
+    Statement st = db.query(QStringLiteral("PRAGMA quick_check(1)"));
+    if (!st.next() || st.text(0) != QLatin1String("ok"))
+        throw DataError(QStringLiteral("%1 cannot be read: %2").arg(db.path(), st.text(0)),
+                        DataError::Cause::Damaged);
+}
+
+namespace {
+// The system file is small and read at every start, so it is read through at once: a damaged
+// page then stops the start instead of a later window.
+Database::Check expectIntactSystem() {
+    return [](Database& db) {
+        expectLayout(DbKind::System)(db);
+        checkIntact(db);
+    };
+}
+} // namespace
+
 void openSystemDb(Database& db, const QString& dir) {
-    db.open(systemDbPath(dir), QString::fromLatin1(SystemPassword));
+    db.open(systemDbPath(dir), QString::fromLatin1(SystemPassword), Database::Mode::OpenExisting,
+            expectIntactSystem());
     commitDurably(db);
 }
 
 void openVendorDb(Database& db, const QString& dir, const QString& fileName) {
-    db.open(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword));
+    db.open(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword),
+            Database::Mode::OpenExisting, expectLayout(DbKind::Vendor));
     commitDurably(db);
     try {
         addMissingIndexes(db, DbKind::Vendor);
@@ -98,6 +153,15 @@ void openVendorDb(Database& db, const QString& dir, const QString& fileName) {
         // The indexes only make work quicker; a file that cannot take one now works without it.
         qWarning("%s", qPrintable(e.text()));
     }
+}
+
+void openSystemDbReadOnly(Database& db, const QString& dir) {
+    db.openReadOnly(systemDbPath(dir), QString::fromLatin1(SystemPassword), expectIntactSystem());
+}
+
+void openVendorDbReadOnly(Database& db, const QString& dir, const QString& fileName) {
+    db.openReadOnly(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword),
+                    expectLayout(DbKind::Vendor));
 }
 
 } // namespace files

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "lockfile.h"
+#include "schema.h"
 
 #include <QString>
 
@@ -32,11 +33,23 @@ bool existsExactly(const QString& programDir, const QString& name);
 bool databaseInUse(const QString& programDir, LockFile::Owner* owner = nullptr);
 
 // Create a new, empty file with its tables. A file already there is refused with a DataError and
-// left as it was; a creation that fails part way leaves no file behind.
+// left as it was; a creation that fails or is cut short part way leaves no file under the name.
 void CreateSystemDb(const QString& programDir);
 void CreateVendorDb(const QString& programDir, const QString& code);
+// Removes a database file with the engine's journals beside it.
+void removeDatabaseFile(const QString& path);
 
+// Refuses, as damaged, a file that lacks a table or column of its kind, before anything is
+// written to it.
+Database::Check expectLayout(DbKind kind);
+// Reads every page of the file and refuses it as damaged when one is; nothing is written.
+void checkIntact(Database& db);
+
+// Open a file of each kind with its password. The file is refused, unchanged, when it is empty,
+// not a database, or lacks its tables; the system file also when a page of it is damaged.
 void openSystemDb(Database& db, const QString& programDir);
 void openVendorDb(Database& db, const QString& programDir, const QString& fileName);
+void openSystemDbReadOnly(Database& db, const QString& programDir);
+void openVendorDbReadOnly(Database& db, const QString& programDir, const QString& fileName);
 
 } // namespace files

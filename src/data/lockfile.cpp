@@ -17,6 +17,8 @@ LockFile::State LockFile::inspect(const QString& path, Owner* owner) {
         o.pid = lines[0].trimmed().toLongLong(&ok);
     if (lines.size() > 1)
         o.host = QString::fromUtf8(lines[1].trimmed());
+    if (lines.size() > 2)
+        o.program = QString::fromUtf8(lines[2].trimmed());
     if (owner)
         *owner = o;
     if (!ok || o.pid <= 0)
@@ -25,7 +27,17 @@ LockFile::State LockFile::inspect(const QString& path, Owner* owner) {
         return State::Live;
     if (o.pid == thisProcess())
         return State::Live;
-    return processRuns(o.pid) ? State::Live : State::Stale;
+    if (!processRuns(o.pid))
+        return State::Stale;
+    const QString running = processName(o.pid);
+    return running.isEmpty() || mayOwn(running, o.program) ? State::Live : State::Stale;
+}
+
+bool LockFile::mayOwn(const QString& running, const QString& named) {
+    if (!named.isEmpty())
+        return running == named;
+    return running.compare(QLatin1String("quorvex"), Qt::CaseInsensitive) == 0 ||
+           running.compare(QLatin1String("calvix"), Qt::CaseInsensitive) == 0;
 }
 
 bool LockFile::acquire(const QString& path) {
@@ -33,8 +45,15 @@ bool LockFile::acquire(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    f.write(QByteArray::number(thisProcess()) + '\n' + thisHost().toUtf8() + '\n');
+    const bool written = f.write(QByteArray::number(thisProcess()) + '\n' + thisHost().toUtf8() +
+                                 '\n' + processName(thisProcess()).toUtf8() + '\n') > 0 &&
+                         f.flush();
     f.close();
+    // A marker that could not be written (a full disk) would read as someone else's for ever.
+    if (!written || f.error() != QFileDevice::NoError) {
+        QFile::remove(path);
+        return false;
+    }
     path_ = path;
     return true;
 }

@@ -11,11 +11,13 @@ public:
     struct Owner {
         qint64 pid = 0;
         QString host;
+        QString program; // the owner's process name; empty in markers that name none
     };
 
     // A marker whose process still runs on this host, or that comes from another host (which we
     // cannot check), is Live. Unreadable markers count as Live too: better to refuse a start than
-    // to let two programs write one file.
+    // to let two programs write one file. A process id that now belongs to another program (ids
+    // are reused after a crash and a reboot) leaves the marker Stale.
     static State inspect(const QString& path, Owner* owner = nullptr);
 
     LockFile() = default;
@@ -31,6 +33,12 @@ public:
     static QString thisHost();
     static qint64 thisProcess();
     static bool processRuns(qint64 pid);
+    // The name the operating system gives a running process ("quorvex"), or empty when it cannot
+    // tell.
+    static QString processName(qint64 pid);
+    // Whether a process of this name may hold the marker: the one named in it, or, for a marker
+    // that names none, one of the two programs of the family.
+    static bool mayOwn(const QString& running, const QString& named);
 
 private:
     QString path_;

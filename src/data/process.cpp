@@ -1,8 +1,22 @@
 // The one place that asks the operating system about another process.
 #include "lockfile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #ifdef _WIN32
 #include <windows.h>
+
+QString LockFile::processName(qint64 pid) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!h)
+        return {};
+    wchar_t image[MAX_PATH];
+    DWORD size = MAX_PATH;
+    const bool ok = QueryFullProcessImageNameW(h, 0, image, &size);
+    CloseHandle(h);
+    return ok ? QFileInfo(QString::fromWCharArray(image, int(size))).completeBaseName() : QString();
+}
 
 bool LockFile::processRuns(qint64 pid) {
     HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
@@ -16,6 +30,14 @@ bool LockFile::processRuns(qint64 pid) {
 #else
 #include <cerrno>
 #include <csignal>
+
+QString LockFile::processName(qint64 pid) {
+    // Linux names every process here; elsewhere the name stays unknown and only the id counts.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(comm.readAll().trimmed());
+}
 
 bool LockFile::processRuns(qint64 pid) {
     if (pid <= 0)

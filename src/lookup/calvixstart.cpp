@@ -1,5 +1,6 @@
 #include "calvixstart.h"
 
+#include "browse.h"
 #include "frmcalvix.h"
 #include "miscmod.h"
 
@@ -41,14 +42,27 @@ bool RunCalvix(Session& session, const std::function<void(const QString&)>& onPr
     bool shown = false;
     if (present && !inUse) {
         progress(QStringLiteral("Opening the database..."));
-        if (OpenSystemDb(session, DbAccess::ReadOnly)) {
+        // The splash stays on top of everything, so it goes before any message of the start.
+        auto hideSplash = [&] {
+            if (splash)
+                splash->hide();
+        };
+        if (OpenSystemDb(session, DbAccess::ReadOnly, hideSplash)) {
             pauseFor(session.startupPauseMs);
-            auto* browser = new frmcalvix(session);
-            if (browser->load()) {
-                browser->show();
-                shown = true;
-            } else {
-                delete browser;
+            try {
+                // The browser's only start-up message is for an empty vendor list.
+                if (browse::vendorEntries(session.sysconn).isEmpty())
+                    hideSplash();
+                auto* browser = new frmcalvix(session);
+                if (browser->load()) {
+                    browser->show();
+                    shown = true;
+                } else {
+                    delete browser;
+                }
+            } catch (const DataError& e) {
+                hideSplash();
+                ReportSystemDbProblem(session, e);
             }
         }
     }

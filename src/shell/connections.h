@@ -1,15 +1,30 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class DataError;
 class Session;
 
 // The order browser opens every file for reading only, so nothing it does can change one.
 enum class DbAccess { ReadWrite, ReadOnly };
 
 // Opens sysconn and takes the in-use marker. When the database cannot be opened the user is
-// told, every window is unloaded and false comes back.
-bool OpenSystemDb(Session& session, DbAccess access = DbAccess::ReadWrite);
+// told, every window is unloaded and false comes back. beforeMessage, when given, runs before the
+// user is told (the start-up hides its splash, which would cover the message).
+bool OpenSystemDb(Session& session, DbAccess access = DbAccess::ReadWrite,
+                  const std::function<void()>& beforeMessage = {});
+// Tells the user that the system database cannot be used and why, then ends the program: the
+// connection closed, the in-use marker removed, every window unloaded.
+void ReportSystemDbProblem(Session& session, const DataError& error);
+// What the user is told about a database that failed: the given text, then the cause.
+QString WithCause(const QString& text, const DataError& error);
 // Opens vendconn on a vendor file (code + "vendor.mdb"); any earlier vendconn is closed first.
 // Raises DataError, naming the file, when it cannot be opened.
 void OpenVendorDb(Session& session, const QString& fileName, DbAccess access = DbAccess::ReadWrite);
+
+// Tells the user that a window action failed on a database, with the cause; the program goes on.
+void ReportDataError(const DataError& error);
+// Runs one window action that reads or writes a database; a failure is reported as above and
+// false comes back. Each write is one transaction, so a failed action has left nothing behind.
+bool Guarded(const std::function<void()>& action);

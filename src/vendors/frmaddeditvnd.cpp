@@ -71,11 +71,16 @@ frmaddeditvnd::frmaddeditvnd(Session& session)
     for (const char* c : buttonCaptions)
         captions << QString::fromLatin1(c);
     addButtons(row, captions);
-    connect(buttons()[Edit], &QPushButton::clicked, this, &frmaddeditvnd::onEdit);
-    connect(buttons()[Save], &QPushButton::clicked, this, &frmaddeditvnd::onSave);
-    connect(buttons()[Cancel], &QPushButton::clicked, this, &frmaddeditvnd::onCancel);
+    // A database that fails under a button is reported and leaves the window as it was.
+    auto guard = [this](void (frmaddeditvnd::*action)()) {
+        return [this, action] { Guarded([this, action] { (this->*action)(); }); };
+    };
+    connect(buttons()[Edit], &QPushButton::clicked, this, guard(&frmaddeditvnd::onEdit));
+    connect(buttons()[Save], &QPushButton::clicked, this, guard(&frmaddeditvnd::onSave));
+    connect(buttons()[Cancel], &QPushButton::clicked, this, guard(&frmaddeditvnd::onCancel));
     for (int b : {First, Previous, Next, Last})
-        connect(buttons()[b], &QPushButton::clicked, this, [this, b] { navigate(b); });
+        connect(buttons()[b], &QPushButton::clicked, this,
+                [this, b] { Guarded([this, b] { navigate(b); }); });
     connect(buttons()[AddNew], &QPushButton::clicked, this, &frmaddeditvnd::onAddNew);
     connect(buttons()[Exit], &QPushButton::clicked, this, &QWidget::close);
 
@@ -330,7 +335,7 @@ bool frmaddeditvnd::validateTop() {
         return false;
     }
     const QString path = files::vendorDbPath(s.programDir, files::vendorFileName(c));
-    if (QFileInfo::exists(path)) {
+    if (QFileInfo::exists(path) && !vendorstore::ClearUnfinishedAdd(s.sysconn, s.programDir, c)) {
         showMessage(QStringLiteral("The vendor database %1 already exists, please enter a new "
                                    "vendor code")
                         .arg(QDir::toNativeSeparators(path)),
@@ -524,10 +529,13 @@ void frmaddeditvnd::enterPressed(int index) {
     QLineEdit* box = index < 2 ? comp_[index] : boxes_[index - 2];
     if (box->isReadOnly())
         return;
-    if (index < 2)
-        topEnterPressed(index);
-    else
-        detailEnterPressed(index - 2);
+    // The code's check reads the vendor list.
+    Guarded([&] {
+        if (index < 2)
+            topEnterPressed(index);
+        else
+            detailEnterPressed(index - 2);
+    });
 }
 
 void frmaddeditvnd::closeEvent(QCloseEvent* event) {

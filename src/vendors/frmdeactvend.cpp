@@ -25,7 +25,8 @@ frmdeactvend::frmdeactvend(Session& session)
     layout_->addWidget(instr);
     layout_->addWidget(word_);
     finishLayout({QStringLiteral("De-activate"), QStringLiteral("&Exit")});
-    connect(button(0), &QPushButton::clicked, this, &frmdeactvend::onDeactivate);
+    connect(button(0), &QPushButton::clicked, this,
+            [this] { Guarded([this] { onDeactivate(); }); });
     connect(button(1), &QPushButton::clicked, this, &QWidget::close);
     routeEnter({word_});
 }

@@ -14,7 +14,7 @@
 frmswvend::frmswvend(Session& session)
     : VendorListWindow(session, "frmswvend", QStringLiteral("Please Select a Vendor")) {
     finishLayout({QStringLiteral("&Select Vendor"), QStringLiteral("E&xit")});
-    connect(button(0), &QPushButton::clicked, this, &frmswvend::onSelect);
+    connect(button(0), &QPushButton::clicked, this, [this] { Guarded([this] { onSelect(); }); });
     connect(button(1), &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -95,5 +95,5 @@ void VendorListWindow::listEntered() {
 void VendorListWindow::changeEvent(QEvent* event) {
     WorkingWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && filled_ && isVisible())
-        FillList();
+        Guarded([this] { FillList(); });
 }

@@ -9,6 +9,8 @@ bool OpenVendor(Session& session, const QString& code, const QString& name) {
     CloseVendor(session);
     try {
         OpenVendorDb(session, files::vendorFileName(code));
+        // Selection goes on to write (expired prices, repricing): a damaged page stops it first.
+        files::checkIntact(session.vendconn);
         if (!vendorstore::ReadDetails(session.vendconn)) {
             CloseVendor(session);
             return false;

@@ -1,3 +1,4 @@
+#include "damage.h"
 #include "drive.h"
 #include "fixture.h"
 #include "frmsysdefaults.h"
@@ -124,12 +125,60 @@ private slots:
         QCOMPARE(
             prog.messages().texts(),
             QStringList(
-                {"There is a problem with the system database, please check the system database"}));
+                {"There is a problem with the system database, please check the system database "
+                 "(the password is wrong or it is not a database)"}));
         QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
         QCOMPARE(prog.messages().shown().first().title, QString("Quorvex"));
         QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
         QVERIFY(!existingMainWindow(prog.session()) ||
                 !existingMainWindow(prog.session())->isVisible());
+    }
+
+    void damagedDatabaseEndsTheStartAndStaysAsItWas_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("zero bytes") << "zero bytes"
+                                    << "the file is empty";
+        QTest::newRow("truncated") << "truncated"
+                                   << "the file is damaged";
+        QTest::newRow("damaged page") << "damaged page"
+                                      << "the file is damaged";
+        QTest::newRow("plain SQLite") << "plain SQLite"
+                                      << "the password is wrong or it is not a database";
+        QTest::newRow("no tables") << "no tables"
+                                   << "the file is damaged";
+    }
+    void damagedDatabaseEndsTheStartAndStaysAsItWas() {
+        QFETCH(QString, damage);
+        QFETCH(QString, cause);
+        TempProgram prog;
+        {
+            // A database in use for a while: the organisation and a page or two of vendors.
+            files::CreateSystemDb(prog.dir());
+            Database db;
+            files::openSystemDb(db, prog.dir());
+            db.exec("INSERT INTO Sysset (location, add1, county, postcode, contact, telephone, "
+                    "email) VALUES ('Acme', '1 St', 'Kent', 'CT1', 'Jo', '0123', 'a@b')");
+            for (int i = 0; i < 60; ++i)
+                db.exec("INSERT INTO vendors (vendor, code, status) VALUES (?, ?, 'A')",
+                        QString("Vendor number %1 of the long list").arg(i),
+                        QString("V%1").arg(i, 2, 10, QChar('0')));
+        }
+        const QString path = prog.path("quorvex.mdb");
+        damage::apply(path, damage, files::SystemPassword);
+        const QByteArray before = damage::bytes(path);
+
+        QVERIFY(!RunStartup(prog.session()));
+        QCOMPARE(drive::shown(prog),
+                 QStringList{"Quorvex|There is a problem with the system database, please check "
+                             "the system database (" +
+                             cause + ")"});
+        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
+        QVERIFY(!prog.session().sysconn.isOpen());
+        QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
+        QVERIFY(!existingMainWindow(prog.session()) ||
+                !existingMainWindow(prog.session())->isVisible());
+        QCOMPARE(damage::bytes(path), before);
     }
 
     void closingTheDetailsWindowBringsTheNoVendorMenus() {

@@ -600,8 +600,8 @@ private slots:
                                  << "The vendor database %1 is missing.";
         QTest::newRow("not a database")
             << "garbage"
-            << "The vendor database %1 could not be read (%1 cannot be read: the password is "
-               "wrong or it is not a database).";
+            << "The vendor database %1 could not be read (the password is wrong or it is not a "
+               "database).";
     }
     void unusableVendorFiles() {
         QFETCH(QString, damage);

@@ -1,3 +1,4 @@
+#include "damage.h"
 #include "frmswvend.h"
 #include "itemstore.h"
 #include "orderrows.h"
@@ -283,17 +284,23 @@ private slots:
     void unusableVendorIsNotSelected_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("text");
+        const QString unread =
+            "The vendor database %1 could not be read (%2), so no vendor has been selected.";
         QTest::newRow("missing file")
             << "missing"
             << "The vendor database %1 is missing, so no vendor has been selected.";
         QTest::newRow("not a database")
-            << "garbage"
-            << "The vendor database %1 could not be read (%1 cannot be read: the password is "
-               "wrong or it is not a database), so no vendor has been selected.";
+            << "garbage" << unread.arg("%1", "the password is wrong or it is not a database");
         QTest::newRow("no vendor details")
             << "empty"
             << "The vendor database %1 holds no vendor details, so no vendor has been "
                "selected.";
+        QTest::newRow("zero bytes") << "zero bytes" << unread.arg("%1", "the file is empty");
+        QTest::newRow("truncated") << "truncated" << unread.arg("%1", "the file is damaged");
+        QTest::newRow("damaged page") << "damaged page" << unread.arg("%1", "the file is damaged");
+        QTest::newRow("plain SQLite")
+            << "plain SQLite" << unread.arg("%1", "the password is wrong or it is not a database");
+        QTest::newRow("no tables") << "no tables" << unread.arg("%1", "the file is damaged");
     }
     void unusableVendorIsNotSelected() {
         QFETCH(QString, damage);
@@ -301,8 +308,21 @@ private slots:
         TempProgram prog;
         prepare(prog);
         Session& s = prog.session();
-        addVendorRow(s, "BAD", "Broken Ltd");
         const QString path = prog.path("BADvendor.mdb");
+        if (damage::kinds().contains(damage)) {
+            // A vendor in use for a while, with items and an order, before its file was hurt.
+            prog.addVendor("BAD", "Broken Ltd", false);
+            {
+                Database db;
+                files::openVendorDb(db, prog.dir(), "BADvendor.mdb");
+                for (int i = 0; i < 40; ++i)
+                    orderrows::addItem(db, QString("W%1").arg(i), "1.50", "Widget");
+                orderrows::addOrder(db, "BAD1000000", "E", "0.00");
+            }
+            damage::apply(path, damage, files::VendorPassword);
+        } else {
+            addVendorRow(s, "BAD", "Broken Ltd");
+        }
         if (damage == "garbage") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -310,6 +330,7 @@ private slots:
         } else if (damage == "empty") {
             files::CreateVendorDb(prog.dir(), "BAD");
         }
+        const QByteArray before = damage::bytes(path);
         selectEntry(prog, "AAA - Alpha Supplies");
         selectEntry(prog, "BAD - Broken Ltd");
         QCOMPARE(prog.messages().texts(), QStringList{text.arg(QDir::toNativeSeparators(path))});
@@ -320,6 +341,7 @@ private slots:
         QCOMPARE(driven(menuMask(s)), driven(s.novendmask));
         QCOMPARE(mainWindow(s).panelText(), QString("No Vendor Selected"));
         QCOMPARE(QFile::exists(path), damage != "missing");
+        QCOMPARE(damage::bytes(path), before);
     }
 
     void compactVendorKeepsTheSelection() {

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "session.h"
 #include "sysset.h"
+#include "workingwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,7 +190,16 @@ bool frmMain::runHandler(const QString& entryName) {
         return false;
     // Copy: the handler may replace itself.
     auto handler = *it;
-    handler();
+    const QList<WorkingWindow*> before = findChildren<WorkingWindow*>();
+    try {
+        handler();
+    } catch (const DataError& e) {
+        // A window that failed while it opened goes again, giving back its menus.
+        for (WorkingWindow* w : findChildren<WorkingWindow*>())
+            if (!before.contains(w))
+                w->close();
+        ReportDataError(e);
+    }
     return true;
 }
 
@@ -252,7 +262,12 @@ void frmMain::activateMain() {
     if (activated_)
         return;
     activated_ = true;
-    if (!HasOrganisation(session_.sysconn) || session_.dbcreated) {
+    bool organised = false;
+    if (!Guarded([&] { organised = HasOrganisation(session_.sysconn); })) {
+        ApplyMenuMask(session_, session_.novendmask);
+        return;
+    }
+    if (!organised || session_.dbcreated) {
         runHandler("mnusysdefault");
         session_.dbcreated = false;
     } else {

@@ -4,10 +4,13 @@
 #include "miscmod.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -16,6 +19,16 @@ QString desktopFolder() {
     if (!location.isEmpty())
         return location;
     return QDir(QDir::homePath()).filePath("Desktop");
+}
+
+DataError markerError(const QString& dir) {
+    const QStorageInfo volume(dir);
+    // A volume with less room than a page of the database cannot take a start at all.
+    if (volume.isValid() && volume.bytesAvailable() < 64 * 1024)
+        return DataError(QStringLiteral("The in-use marker could not be written"),
+                         DataError::Cause::DiskFull);
+    return DataError(QStringLiteral("The in-use marker %1 could not be written")
+                         .arg(QDir::toNativeSeparators(files::lockFilePath(dir))));
 }
 
 } // namespace
@@ -42,25 +55,39 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
                      qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
                      owner.pid, qPrintable(owner.host));
     bool shown = false;
+    // The splash stays on top of everything, so it goes before any message of the start.
+    auto hideSplash = [&] {
+        if (splash)
+            splash->hide();
+    };
 
     if (!inUse) {
         // Taken before anything is created, so two starts at once cannot both create the file.
         if (!session.lock.acquire(files::lockFilePath(session.programDir))) {
-            std::fprintf(stderr,
-                         "Quorvex: the system database is being opened by another program.\n");
+            if (QFile::exists(files::lockFilePath(session.programDir))) {
+                std::fprintf(stderr,
+                             "Quorvex: the system database is being opened by another program.\n");
+            } else {
+                // No one else holds it: the marker itself could not be written.
+                hideSplash();
+                ReportSystemDbProblem(session, markerError(session.programDir));
+            }
             if (splash)
                 splash->close();
             delete splash;
             return false;
         }
+        // A compaction cut short leaves its copy behind; the database itself is whole.
+        files::removeDatabaseFile(files::scratchPath(session.programDir));
     }
+    std::optional<DataError> creationFailed;
     if (!present && !inUse) {
         pauseFor(session.startupPauseMs);
         progress(QStringLiteral("Creating database..."));
         try {
             files::CreateSystemDb(session.programDir);
         } catch (const DataError& e) {
-            qWarning("%s", qPrintable(e.text()));
+            creationFailed = e;
         }
         progress(QStringLiteral("Creating database defaults..."));
         session.dbcreated = true;
@@ -68,11 +95,20 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
     if (!inUse) {
         session.desktoppath = desktopFolder();
         progress(QStringLiteral("Opening the database..."));
-        if (OpenSystemDb(session)) {
-            pauseFor(session.startupPauseMs);
-            InstallMenus(session);
-            mainWindow(session).show();
-            shown = true;
+        if (creationFailed) {
+            hideSplash();
+            ReportSystemDbProblem(session, *creationFailed);
+        } else if (OpenSystemDb(session, DbAccess::ReadWrite, hideSplash)) {
+            try {
+                pauseFor(session.startupPauseMs);
+                InstallMenus(session);
+                mainWindow(session).show();
+                shown = true;
+            } catch (const DataError& e) {
+                hideSplash();
+                ReportSystemDbProblem(session, e);
+                shown = false;
+            }
         }
     }
     if (inUse)

@@ -60,7 +60,39 @@ void AddVendor(Database& sysconn, const QString& programDir, const QString& name
     sysconn.exec(QStringLiteral("INSERT INTO vendors (vendor, code, status) VALUES (?, ?, 'A')"),
                  name, code);
     files::CreateVendorDb(programDir, code);
-    tx.commit();
+    try {
+        tx.commit();
+    } catch (const DataError&) {
+        // The row is gone with the transaction, so its file must go too.
+        files::removeDatabaseFile(files::vendorDbPath(programDir, files::vendorFileName(code)));
+        throw;
+    }
+}
+
+bool ClearUnfinishedAdd(Database& sysconn, const QString& programDir, const QString& code) {
+    const QString path = files::vendorDbPath(programDir, files::vendorFileName(code));
+    if (!QFileInfo::exists(path) || CodeUsed(sysconn, code))
+        return false;
+    try {
+        Database file;
+        files::openVendorDbReadOnly(file, programDir, files::vendorFileName(code));
+        QString table;
+        for (const ColumnDef& column : schemaColumns(DbKind::Vendor)) {
+            if (table == QLatin1String(column.table))
+                continue;
+            table = QString::fromLatin1(column.table);
+            // A table name from the layout, never from the user.
+            if (file.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table)).toInt())
+                return false;
+        }
+    } catch (const DataError&) {
+        // A file we cannot read is not ours to remove.
+        return false;
+    }
+    qInfo("Removing %s, left empty by an interrupted add",
+          qPrintable(QDir::toNativeSeparators(path)));
+    files::removeDatabaseFile(path);
+    return !QFileInfo::exists(path);
 }
 
 bool Deactivate(Database& sysconn, const QString& code) {
@@ -82,7 +114,7 @@ QString FileProblem(const QString& path, const DataError& error) {
     if (!QFileInfo(path).isFile())
         return QStringLiteral("The vendor database %1 is missing").arg(file);
     return QStringLiteral("The vendor database %1 could not be read (%2)")
-        .arg(file, QDir::toNativeSeparators(error.text()));
+        .arg(file, QDir::toNativeSeparators(error.reason()));
 }
 
 QString NoDetailsProblem(const QString& path) {

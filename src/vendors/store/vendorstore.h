@@ -64,6 +64,10 @@ bool NameUsed(Database& sysconn, const QString& name);
 // cannot be created (one already there, say) raises a DataError and leaves vendors unchanged.
 void AddVendor(Database& sysconn, const QString& programDir, const QString& name,
                const QString& code);
+// A file of this code that no vendors row owns and that holds no row at all is what an add cut
+// short after making the file leaves: it is removed, and true says the code is free of it.
+// A file holding anything, or one that cannot be read, is left alone.
+bool ClearUnfinishedAdd(Database& sysconn, const QString& programDir, const QString& code);
 // Marks the active vendor with this code deactivated; false when there was none.
 bool Deactivate(Database& sysconn, const QString& code);
 
