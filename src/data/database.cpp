@@ -58,9 +58,20 @@ DataError::Cause DataError::causeOf(int resultCode, int systemError) {
 }
 
 namespace {
+// For a file already open: its key was proven then, so a page that will not decode is damage,
+// not a wrong password.
 DataError engineError(sqlite3* db, int rc, const QString& text) {
-    return DataError(text, DataError::causeOf(db ? sqlite3_extended_errcode(db) : rc,
-                                              db ? sqlite3_system_errno(db) : 0));
+    DataError::Cause cause = DataError::causeOf(db ? sqlite3_extended_errcode(db) : rc,
+                                                db ? sqlite3_system_errno(db) : 0);
+    if (cause == DataError::Cause::NotADatabase)
+        cause = DataError::Cause::Damaged;
+    return DataError(text, cause);
+}
+
+// For a file being opened, before its key is proven.
+DataError::Cause openingCause(sqlite3* db, int rc) {
+    return DataError::causeOf(db ? sqlite3_extended_errcode(db) : rc,
+                              db ? sqlite3_system_errno(db) : 0);
 }
 } // namespace
 
@@ -259,13 +270,13 @@ void Database::openWith(const QString& path, const QString& password, Access acc
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (rc != SQLITE_OK) {
-        const DataError cause = engineError(raw, rc, QString());
+        const DataError::Cause cause = openingCause(raw, rc);
         throw DataError(
             QStringLiteral("Cannot open %1: %2")
-                .arg(path, cause.cause() != DataError::Cause::Other
-                               ? cause.reason()
+                .arg(path, cause != DataError::Cause::Other
+                               ? DataError::reasonText(cause)
                                : QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory")),
-            cause.cause());
+            cause);
     }
     sqlite3_extended_result_codes(db.get(), 1);
 
@@ -282,12 +293,12 @@ void Database::openWith(const QString& path, const QString& password, Access acc
     if (version.section('.', 0, 0).toInt() >= 4)
         run("PRAGMA cipher_compatibility = 3");
     if (run("SELECT count(*) FROM sqlite_master") != SQLITE_OK) {
-        DataError cause = engineError(db.get(), SQLITE_ERROR, QString());
+        DataError::Cause cause = openingCause(db.get(), SQLITE_ERROR);
         // Anything the engine cannot name here is most often a key that does not fit.
-        if (cause.cause() == DataError::Cause::Other)
-            cause = DataError(QString(), DataError::Cause::NotADatabase);
-        throw DataError(QStringLiteral("%1 cannot be read: %2").arg(path, cause.reason()),
-                        cause.cause());
+        if (cause == DataError::Cause::Other)
+            cause = DataError::Cause::NotADatabase;
+        throw DataError(
+            QStringLiteral("%1 cannot be read: %2").arg(path, DataError::reasonText(cause)), cause);
     }
     sqlite3_busy_timeout(db.get(), 2000);
     db_ = std::move(db);

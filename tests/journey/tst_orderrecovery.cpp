@@ -1,3 +1,4 @@
+#include "drivenprogram.h"
 #include "fixture.h"
 #include "frmorder.h"
 #include "frmswvend.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -36,55 +36,17 @@ const QString RecoveryMessage =
 class OrderRecoveryTest : public QObject {
     Q_OBJECT
 
-    // The real program, run beside its own databases with the driver working its windows, until
-    // the driver writes a line that starts with `until`.
-    QStringList runProgram(TempProgram& prog, const QString& journey, const QString& until) {
-        const QString log = prog.path(journey + ".log");
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", prog.dir());
-        env.insert("XDG_CONFIG_HOME", prog.path(".config"));
-        env.insert("QT_PLUGIN_PATH", QStringLiteral(QUORVEX_DRIVER_PLUGINS));
-        env.insert("QT_QPA_GENERIC_PLUGINS", "quorvexdriver");
-        env.insert("QUORVEX_DRIVE", journey);
-        env.insert("QUORVEX_DRIVE_LOG", log);
-        p.setProcessEnvironment(env);
-        p.start(prog.path("quorvex"), {});
-        if (!p.waitForStarted())
-            return {"did not start"};
-        auto lines = [&log] {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly)
-                       ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
-                       : QStringList();
-        };
-        QElapsedTimer waited;
-        waited.start();
-        auto arrived = [&] {
-            const QStringList seen = lines();
-            return std::any_of(seen.begin(), seen.end(),
-                               [&](const QString& l) { return l.startsWith(until); });
-        };
-        while (waited.elapsed() < 90000 && p.state() == QProcess::Running && !arrived())
-            QTest::qWait(100);
-        // Killed outright, as a power cut or a crash ends it: nothing gets to tidy up.
-        p.kill();
-        p.waitForFinished(10000);
-        return lines();
-    }
-
 private slots:
     void killedAfterALineAndRecoveredOnVendorSelection() {
         TempProgram prog;
         prepare(prog);
         prog.session().sysconn.close();
-        QVERIFY(QFile::copy(QStringLiteral(QUORVEX_BINARY), prog.path("quorvex")));
+        QVERIFY(drivenprogram::install(prog));
 
-        const QStringList entered = runProgram(prog, "enter", "entered ");
+        const QStringList entered = drivenprogram::run(prog, "enter", "entered ");
         QCOMPARE(entered, QStringList{"entered ABC1000000 AB12|Widget|3|2.50|1"});
 
-        const QStringList recovered = runProgram(prog, "recover", "order ");
+        const QStringList recovered = drivenprogram::run(prog, "recover", "order ");
         QCOMPARE(recovered, QStringList({"message " + RecoveryMessage,
                                          "order ABC1000000 L - Live AB12|Widget|3|2.50|1"}));
     }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -27,7 +28,7 @@ class StartupTest : public QObject {
 private slots:
     void caseTable_data() {
         QTest::addColumn<bool>("database");
-        QTest::addColumn<QString>("lock"); // "", "live" or "stale"
+        QTest::addColumn<QString>("lock"); // "", "live", "stale" or "other program"
         QTest::addColumn<bool>("started");
         QTest::addColumn<QStringList>("progress");
         const QString check = "Checking system database...";
@@ -39,6 +40,9 @@ private slots:
         QTest::newRow("present, live lock") << true << "live" << false << QStringList{check};
         QTest::newRow("absent, live lock") << false << "live" << false << QStringList{check};
         QTest::newRow("present, stale lock") << true << "stale" << true << QStringList{check, open};
+        // The id of a crashed start, reused by another program after a reboot.
+        QTest::newRow("present, lock naming another program")
+            << true << "other program" << true << QStringList{check, open};
     }
     void caseTable() {
         QFETCH(bool, database);
@@ -59,6 +63,12 @@ private slots:
             writeLock(prog.path("quorvex.ldb"), QByteArray::number(LockFile::thisProcess()));
         else if (lock == "stale")
             writeLock(prog.path("quorvex.ldb"), "999999999");
+        QProcess other;
+        if (lock == "other program") {
+            other.start("sleep", {"60"});
+            QVERIFY(other.waitForStarted());
+            writeLock(prog.path("quorvex.ldb"), QByteArray::number(other.processId()));
+        }
 
         QStringList seen;
         QCOMPARE(RunStartup(s, [&](const QString& t) { seen << t; }), started);

@@ -1,4 +1,6 @@
+#include "damage.h"
 #include "frmaddeditvnd.h"
+#include "orderrows.h"
 #include "testrunner.h"
 #include "vendortest.h"
 
@@ -269,22 +271,51 @@ private slots:
         QVERIFY(!w->comp(0)->isReadOnly());
     }
 
-    void fileAlreadyThereKeepsStageOne() {
+    // A file under the new code's name that no vendor owns: what an add cut short after making
+    // the file leaves (an empty database) is replaced; anything else is someone's and kept.
+    void fileAlreadyThere_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("stray bytes") << "stray" << false;
+        QTest::newRow("zero bytes") << "zero bytes" << false;
+        QTest::newRow("holding an item") << "item" << false;
+        QTest::newRow("left empty by an add") << "empty" << true;
+    }
+    void fileAlreadyThere() {
+        QFETCH(QString, file);
+        QFETCH(bool, replaced);
         TempProgram prog;
         prepare(prog);
-        QFile stray(prog.path("NEWvendor.mdb"));
-        QVERIFY(stray.open(QIODevice::WriteOnly));
-        stray.write("keep me");
-        stray.close();
+        const QString path = prog.path("NEWvendor.mdb");
+        if (file == "stray" || file == "zero bytes") {
+            QFile stray(path);
+            QVERIFY(stray.open(QIODevice::WriteOnly));
+            stray.write(file == "stray" ? "keep me" : "");
+        } else {
+            files::CreateVendorDb(prog.dir(), "NEW");
+            if (file == "item") {
+                Database db;
+                files::openVendorDb(db, prog.dir(), "NEWvendor.mdb");
+                orderrows::addItem(db, "W1", "1.50", "Widget");
+            }
+        }
+        const QByteArray before = damage::bytes(path);
         frmaddeditvnd* w = open(prog);
         startAdding(w, "New Co", "NEW");
+        const int rows = prog.session().sysconn.scalar("SELECT count(*) FROM vendors").toInt();
+        if (replaced) {
+            QVERIFY(prog.messages().texts().isEmpty());
+            QCOMPARE(rows, 1);
+            QVERIFY(w->adding() && w->editing());
+            QCOMPARE(label(w), QString("Record 1 of 1"));
+            return;
+        }
         QCOMPARE(prog.messages().texts(),
                  QStringList{QStringLiteral("The vendor database %1 already exists, please enter "
                                             "a new vendor code")
-                                 .arg(QDir::toNativeSeparators(prog.path("NEWvendor.mdb")))});
-        QCOMPARE(prog.session().sysconn.scalar("SELECT count(*) FROM vendors").toInt(), 0);
-        QVERIFY(stray.open(QIODevice::ReadOnly));
-        QCOMPARE(stray.readAll(), QByteArray("keep me"));
+                                 .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(rows, 0);
+        QCOMPARE(damage::bytes(path), before);
         QVERIFY(w->adding() && !w->editing());
     }
 

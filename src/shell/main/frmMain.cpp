@@ -198,6 +198,11 @@ bool frmMain::runHandler(const QString& entryName) {
         for (WorkingWindow* w : findChildren<WorkingWindow*>())
             if (!before.contains(w))
                 w->close();
+        // One that failed in its making never got to leave; with none open the menus are those
+        // of the vendor state.
+        if (session_.openwindows == 0)
+            ApplyMenuMask(session_,
+                          session_.vendorCode.isEmpty() ? session_.novendmask : session_.vendmask);
         ReportDataError(e);
     }
     return true;

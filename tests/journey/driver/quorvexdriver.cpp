@@ -2,7 +2,8 @@
 // one line per thing it sees to the file named by QUORVEX_DRIVE_LOG. QUORVEX_DRIVE names the
 // journey:
 //   enter    select vendor ABC, start a new order, enter one line of AB12, then wait;
-//   recover  select vendor ABC and note the messages and the order window that follow.
+//   recover  select vendor ABC and note the messages and the order window that follow;
+//   addvendor  add the vendor NEW, "New Trade Ltd", and note its first stage once it is saved.
 // Every message box is noted ("message <title>|<text>") and answered with its first button.
 
 #include <QAbstractItemModel>
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -66,13 +68,17 @@ class Driver : public QObject {
 public:
     Driver(const QString& journey, const QString& logPath) : log_(logPath) {
         log_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
-        chooseVendor();
-        if (journey == "enter")
+        if (journey == "enter") {
+            chooseVendor();
             enterLine();
-        else if (journey == "recover")
+        } else if (journey == "recover") {
+            chooseVendor();
             watchRecovery();
-        else
+        } else if (journey == "addvendor") {
+            addVendor();
+        } else {
             note("unknown journey " + journey);
+        }
         clock_.start();
         connect(&timer_, &QTimer::timeout, this, &Driver::poll);
         timer_.start(100);
@@ -134,6 +140,30 @@ private:
             [this] {
                 note("entered " + part<QLineEdit>("frmorder", "txtheader(0)")->text() + " " +
                      firstRow("frmorder"));
+            });
+    }
+
+    void addVendor() {
+        step(
+            "vendor window", [] { return entry("mnuedvend") && entry("mnuedvend")->isEnabled(); },
+            [] { entry("mnuedvend")->trigger(); });
+        step(
+            "add new", [] { return usable(part<QPushButton>("frmaddeditvnd", "cmdbutton(7)")); },
+            [] { part<QPushButton>("frmaddeditvnd", "cmdbutton(7)")->click(); });
+        step(
+            "name and code",
+            [] { return editable(part<QLineEdit>("frmaddeditvnd", "txtcomp(1)")); },
+            [] {
+                QTest::keyClicks(part<QLineEdit>("frmaddeditvnd", "txtcomp(0)"), "New Trade Ltd");
+                QTest::keyClicks(part<QLineEdit>("frmaddeditvnd", "txtcomp(1)"), "new");
+                part<QPushButton>("frmaddeditvnd", "cmdbutton(1)")->click();
+            });
+        step(
+            "first stage saved",
+            [] { return editable(part<QLineEdit>("frmaddeditvnd", "txtbox(0)")); },
+            [this] {
+                note("stage two " + part<QLineEdit>("frmaddeditvnd", "txtcomp(1)")->text() + " " +
+                     part<QLabel>("frmaddeditvnd", "lblreccount")->text());
             });
     }
 
