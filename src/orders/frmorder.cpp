@@ -267,7 +267,7 @@ void frmorder::guarded(const std::function<void()>& step) {
         // what was typed for another try.
         showMessage(QStringLiteral("The vendor's database could not be read or written, so this "
                                    "step has not been kept:\n") +
-                        e.text(),
+                        e.reason(),
                     QStringLiteral("Database Error"), MsgIcon::Critical);
     }
 }

@@ -2,11 +2,36 @@
 #include "testrunner.h"
 
 #include <QtTest>
+#include <cerrno>
+#include <sqlcipher/sqlite3.h>
 
 class StoreTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // What the user is sent after: a full disk is never reported as a wrong password.
+    void engineFailuresNameTheirCause_data() {
+        QTest::addColumn<int>("resultCode");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << SQLITE_FULL << 0 << "the disk is full";
+        QTest::newRow("write refused, no space")
+            << SQLITE_IOERR_WRITE << ENOSPC << "the disk is full";
+        QTest::newRow("shared memory, no space")
+            << SQLITE_IOERR_SHMSIZE << ENOSPC << "the disk is full";
+        QTest::newRow("write refused, device error") << SQLITE_IOERR_WRITE << EIO << "";
+        QTest::newRow("malformed") << SQLITE_CORRUPT << 0 << "the file is damaged";
+        QTest::newRow("not a database")
+            << SQLITE_NOTADB << 0 << "the password is wrong or it is not a database";
+    }
+    void engineFailuresNameTheirCause() {
+        QFETCH(int, resultCode);
+        QFETCH(int, systemError);
+        QFETCH(QString, reason);
+        const DataError error("engine text", DataError::causeOf(resultCode, systemError));
+        QCOMPARE(error.reason(), reason.isEmpty() ? QString("engine text") : reason);
+    }
+
     void valuesWithQuotesAreStoredAsTyped() {
         TempProgram prog;
         prog.openSystem();

@@ -7,6 +7,7 @@
 #include "testrunner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +21,18 @@ void writeLock(const QString& path, const QByteArray& pid) {
 }
 
 using drive::menuMask;
+
+// Records messages as the user sees them, noting any splash still on screen above them.
+class SplashWatcher : public MessageRecorder {
+public:
+    bool splashOnTop = false;
+    void message(const QString& text, const QString& title, MsgIcon icon) override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmsplash*>(w) && w->isVisible())
+                splashOnTop = true;
+        MessageRecorder::message(text, title, icon);
+    }
+};
 } // namespace
 
 class StartupTest : public QObject {
@@ -144,6 +157,20 @@ private slots:
                 !existingMainWindow(prog.session())->isVisible());
     }
 
+    void copyOfAnInterruptedCompactionIsRemoved() {
+        TempProgram prog;
+        files::CreateSystemDb(prog.dir());
+        for (const char* name : {"Quorvexcomp.mdb", "Quorvexcomp.mdb-journal"}) {
+            QFile left(prog.path(name));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write("half a copy");
+        }
+        QVERIFY(RunStartup(prog.session()));
+        QVERIFY(!QFile::exists(prog.path("Quorvexcomp.mdb")));
+        QVERIFY(!QFile::exists(prog.path("Quorvexcomp.mdb-journal")));
+        QVERIFY(prog.messages().shown().isEmpty());
+    }
+
     void damagedDatabaseEndsTheStartAndStaysAsItWas_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("cause");
@@ -178,12 +205,14 @@ private slots:
         damage::apply(path, damage, files::SystemPassword);
         const QByteArray before = damage::bytes(path);
 
+        SplashWatcher watcher;
         QVERIFY(!RunStartup(prog.session()));
-        QCOMPARE(drive::shown(prog),
-                 QStringList{"Quorvex|There is a problem with the system database, please check "
-                             "the system database (" +
-                             cause + ")"});
-        QCOMPARE(prog.messages().shown().first().icon, MsgIcon::Critical);
+        QCOMPARE(watcher.texts(), QStringList{"There is a problem with the system database, please "
+                                              "check the system database (" +
+                                              cause + ")"});
+        QCOMPARE(watcher.shown().first().title, QString("Quorvex"));
+        QCOMPARE(watcher.shown().first().icon, MsgIcon::Critical);
+        QVERIFY(!watcher.splashOnTop);
         QVERIFY(!prog.session().sysconn.isOpen());
         QVERIFY(!QFile::exists(prog.path("quorvex.ldb")));
         QVERIFY(!existingMainWindow(prog.session()) ||
