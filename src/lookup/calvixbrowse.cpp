@@ -98,6 +98,7 @@ void frmcalvix::showOrder() {
     for (int i = 0; i < browse::HeaderFieldCount; ++i)
         head_[i]->setText(texts[size_t(i)]);
     lines_->setLines(browse::lines(session_.vendconn, orderid));
+    placeColumns();
     // Lays the rows out now, so the scroll bar knows its range before it is moved.
     grid_->doItemsLayout();
     // The last line written stays in view, six rows below the top.

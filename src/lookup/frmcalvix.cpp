@@ -6,14 +6,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -61,6 +60,16 @@ QLabel* label(QWidget* parent, const QString& name, const char* text) {
     return l;
 }
 
+// A button that may narrow to its caption on a small screen, where the style would keep it wider.
+QPushButton* button(QWidget* parent, const QString& name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    const QString shown = b->text().remove(QLatin1Char('&'));
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(shown) + 12);
+    return b;
+}
+
 // Label and box pairs, `perRow` to a row.
 void placePairs(QGridLayout* grid, const QList<QLabel*>& labels, const QList<QLineEdit*>& boxes,
                 int perRow, int firstRow = 0) {
@@ -79,60 +88,60 @@ frmcalvix::frmcalvix(Session& session, QWidget* parent)
     setObjectName("frmcalvix");
     setWindowTitle(QStringLiteral("Calvix"));
     setAttribute(Qt::WA_DeleteOnClose);
-    buildControls();
+    const QWidget* details = buildControls();
 
     const double perPixel = twipsPerPixel();
-    QSize size(qRound(ClientWidthTwips / perPixel), qRound(ClientHeightTwips / perPixel));
-    // A small or scaled screen gets a window that fits; the contents scroll within it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    resize(size);
+    // As designed, or wider where the font needs it, so that nothing scrolls on a screen with
+    // room; a small or scaled screen gets a window that fits, its contents scrolling within it.
+    const QSize wanted =
+        QSize(qRound(ClientWidthTwips / perPixel), qRound(ClientHeightTwips / perPixel))
+            .expandedTo(QSize(details->minimumSizeHint().width() + 12, 0));
+    // Without a frame to measure yet, room is kept for a usual border and title bar.
+    resize(wanted.boundedTo(AvailableArea(this).size() - QSize(16, 48)));
+    CentreForm(nullptr, this);
 }
 
 frmcalvix::~frmcalvix() {
     leave();
 }
 
-void frmcalvix::buildControls() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* page = new QWidget(scroll);
-    scroll->setWidget(page);
-
-    auto* layout = new QVBoxLayout(page);
+QWidget* frmcalvix::buildControls() {
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
 
     auto* top = new QHBoxLayout;
-    vendors_ = new QComboBox(page);
+    vendors_ = new QComboBox(this);
     vendors_->setObjectName("cmbvendors");
-    vendors_->setMinimumContentsLength(24);
+    vendors_->setMinimumContentsLength(20);
+    // A long vendor name shows in full in the open list without widening the window.
+    vendors_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     top->addWidget(vendors_, 1);
     const char* selectCaptions[] = {"Go", "Select Another"};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(selectCaptions[i]), page);
-        b->setObjectName(QStringLiteral("cmdselvend(%1)").arg(i));
-        b->setAutoDefault(false);
-        top->addWidget(b);
-        select_ << b;
+        select_ << button(this, QStringLiteral("cmdselvend(%1)").arg(i), selectCaptions[i]);
+        top->addWidget(select_.last());
     }
-    statLabel_ = label(page, "lblstat", "Vendor Status");
+    statLabel_ = label(this, "lblstat", "Vendor Status");
     top->addWidget(statLabel_);
-    status_ = shownBox(page, "txtvenstat");
+    status_ = shownBox(this, "txtvenstat");
     status_->setMaximumWidth(110);
     top->addWidget(status_);
     layout->addLayout(top);
 
-    layout->addWidget(buildDetails(), 1);
+    // Only the details scroll, so the vendor list and the buttons stay in reach on a small or
+    // scaled screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    QWidget* details = buildDetails();
+    scroll->setWidget(details);
+    layout->addWidget(scroll, 1);
 
     auto* infoRow = new QHBoxLayout;
-    navInfo_ = new QLabel(page);
+    navInfo_ = new QLabel(this);
     navInfo_->setObjectName("lblnavinfo");
-    info_ = new QLabel(page);
+    info_ = new QLabel(this);
     info_->setObjectName("lblinfo");
     infoRow->addWidget(navInfo_);
     infoRow->addStretch();
@@ -142,11 +151,8 @@ void frmcalvix::buildControls() {
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(3);
     for (int i = 0; i < int(std::size(ButtonCaptions)); ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(ButtonCaptions[i]), page);
-        b->setObjectName(QStringLiteral("cmdbutton(%1)").arg(i));
-        b->setAutoDefault(false);
-        buttonRow->addWidget(b);
-        buttons_ << b;
+        buttons_ << button(this, QStringLiteral("cmdbutton(%1)").arg(i), ButtonCaptions[i]);
+        buttonRow->addWidget(buttons_.last());
     }
     layout->addLayout(buttonRow);
 
@@ -164,6 +170,7 @@ void frmcalvix::buildControls() {
             [this] { moveTo(std::min(orders_.position() + 1, orders_.count())); });
     connect(buttons_[7], &QPushButton::clicked, this, [this] { moveTo(orders_.count()); });
     connect(buttons_[8], &QPushButton::clicked, this, &QWidget::close);
+    return details;
 }
 
 QWidget* frmcalvix::buildDetails() {
@@ -220,26 +227,50 @@ QWidget* frmcalvix::buildDetails() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 4);
-    grid_->installEventFilter(this);
+    // The viewport's own resize: the grid's comes before its viewport has the new width.
+    gridViewport_ = grid_->viewport();
+    gridViewport_->installEventFilter(this);
     layout->addWidget(grid_, 1);
     return details;
 }
 
 bool frmcalvix::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::Resize)
+    if (watched == gridViewport_ && event->type() == QEvent::Resize)
         placeColumns();
     return QWidget::eventFilter(watched, event);
 }
 
 void frmcalvix::placeColumns() {
-    // The widths are parts of the grid's width less 10 twips, as designed; the headings above
-    // line up with the columns they name, "Received" over both receipt columns.
-    const double w = grid_->viewport()->width() - 10 / twipsPerPixel();
-    QList<int> widths;
-    for (int c = 0; c < LineGridModel::Columns; ++c) {
-        widths << std::max(1, int(std::lround(w / ColumnDivisors[c])));
-        grid_->setColumnWidth(c, widths.last());
+    // The widths are parts of the grid's width less 10 twips, as designed, the description
+    // giving room to a column whose texts or heading would be cut; the headings above line up
+    // with the columns they name, "Received" over both receipt columns.
+    const double w = gridViewport_->width() - 10 / twipsPerPixel();
+    QList<int> designed;
+    for (int c = 0; c < LineGridModel::Columns; ++c)
+        designed << std::max(1, int(std::lround(w / ColumnDivisors[c])));
+    const QFontMetrics cells(grid_->font());
+    // A cell's text margins and the grid line beside it.
+    const int margin =
+        2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 4;
+    QList<int> needed(LineGridModel::Columns, 0);
+    needed[0] = cells.horizontalAdvance(QString::number(lines_->rowCount() - 1)) + margin;
+    for (const int row : lines_->filledRows())
+        for (int c = 1; c < LineGridModel::Columns; ++c)
+            needed[c] =
+                std::max(needed[c],
+                         cells.horizontalAdvance(lines_->index(row, c).data().toString()) + margin);
+    for (int h = 0; h < lineHeadings_.size(); ++h) {
+        QLabel* heading = lineHeadings_[h];
+        const int text =
+            heading->fontMetrics().horizontalAdvance(heading->text()) + 2 * heading->indent() + 2;
+        const int c = h + (h >= 8 ? 1 : 0);
+        // "Received" spans the quantity and date received; the date's column takes what is left.
+        const int need = h == 7 ? text - std::max(needed[8], designed[8]) : text;
+        needed[c] = std::max(needed[c], need);
     }
+    const QList<int> widths = fitColumns(designed, needed, 2);
+    for (int c = 0; c < LineGridModel::Columns; ++c)
+        grid_->setColumnWidth(c, widths[c]);
     const int frame = grid_->frameWidth();
     for (int h = 0; h < lineHeadings_.size(); ++h) {
         int width = widths[h + (h >= 8 ? 1 : 0)];

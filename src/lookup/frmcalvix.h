@@ -34,7 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    // Returns the part that holds the details, inside the window's scroll area.
+    QWidget* buildControls();
     QWidget* buildDetails();
     void placeColumns();
 
@@ -64,6 +65,7 @@ private:
     QList<QLabel*> headLabels_;
     QList<QLabel*> lineHeadings_;
     QTableView* grid_ = nullptr;
+    QWidget* gridViewport_ = nullptr;
     LineGridModel* lines_ = nullptr;
     QList<QPushButton*> buttons_;
     QLabel* navInfo_ = nullptr;

@@ -26,6 +26,9 @@ public:
     // The row of the line written last, the one the grid scrolls to; 0 when there is none.
     int lastRow() const { return lastRow_; }
 
+    // The rows that hold a line.
+    std::vector<int> filledRows() const;
+
     // The back colour of a line's cells for its status.
     static QColor statusColour(QChar status);
 
@@ -34,3 +37,8 @@ private:
     std::vector<int> rowToLine_; // index into lines_, -1 for an empty row
     int lastRow_ = 0;
 };
+
+// Column widths for the grid: each column as designed, except that one too narrow for what it
+// needs whole is widened with room taken from the column `giver`, which keeps at least half of
+// its own width. When that room is short, each narrow column gets its share of it.
+QList<int> fitColumns(const QList<int>& designed, const QList<int>& needed, int giver);
