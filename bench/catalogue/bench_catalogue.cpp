@@ -13,6 +13,7 @@
 // the wall ("-ms") and as the processor time it took ("-cpu-ms"), which a busy machine does not
 // inflate.
 
+#include "benchvendor.h"
 #include "frmaddedititem.h"
 #include "frmfind.h"
 #include "itemstore.h"
@@ -137,16 +138,6 @@ double timeMs(const std::function<void()>& work) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double peakMemoryMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -266,7 +257,7 @@ int main(int argc, char** argv) {
     frmaddedititem* window = nullptr;
     figures.time("item-window-open", [&] { window = ShowAddEditItems(session); });
     delete window;
-    figures.lines.emplace_back("peak-mb", peakMemoryMb());
+    figures.lines.emplace_back("peak-mb", benchvendor::peakMemoryMb());
 
     for (const auto& [name, value] : figures.lines)
         std::printf("%s %.1f\n", name.constData(), value);
