@@ -5,7 +5,23 @@
 namespace dates {
 
 QString toIso(const QDate& date) {
-    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return date.isValid() ? date.toString(Qt::ISODate) : QString();
+    // Written out by hand: an import formats a date for each of a million lines, and the general
+    // formatter costs more than the rest of a line's checks.
+    const char16_t text[] = {char16_t(u'0' + year / 1000),
+                             char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),
+                             char16_t(u'0' + year % 10),
+                             u'-',
+                             char16_t(u'0' + month / 10),
+                             char16_t(u'0' + month % 10),
+                             u'-',
+                             char16_t(u'0' + day / 10),
+                             char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString toIso(const QDateTime& moment) {

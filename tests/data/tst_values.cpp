@@ -62,6 +62,11 @@ private slots:
 
     void datesRoundTripThroughIso() {
         QCOMPARE(dates::toIso(QDate(1980, 7, 4)), QString("1980-07-04"));
+        // The hand-written form agrees with Qt's at the edges of four-digit years.
+        for (const QDate& d : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31),
+                               QDate(10000, 1, 1), QDate(-5, 3, 4)})
+            QCOMPARE(dates::toIso(d), d.toString(Qt::ISODate));
+        QCOMPARE(dates::toIso(QDate()), QString());
         QCOMPARE(dates::fromIso("1980-07-04T10:11:12"), QDate(1980, 7, 4));
         QVERIFY(!dates::fromIso("").isValid());
         QCOMPARE(dates::longDate(QDate(2020, 3, 11)), QString("11 March 2020"));

@@ -65,15 +65,21 @@ ItemImportWriter::ItemImportWriter(Database& db, std::function<void(int)> progre
       batchLines_(size_t(std::max(1, batchLines))) {
     lookup_ = db_.prepare(QStringLiteral(
         "SELECT descr, packqty, defqty, price, priceexp FROM items WHERE code = ?1"));
-    updateAll_ = db_.prepare(QStringLiteral("UPDATE items SET descr = ?1, packqty = ?2, "
+    // A statement that may stop halfway after changing a row first copies each page it is
+    // about to change aside, encrypted, so it can undo just itself: that tripled the cost of
+    // each line. These change one row, checked before anything is written, and the import
+    // undoes itself as a whole on any failure, so they stop where they fail ("OR FAIL") and
+    // copy nothing aside.
+    updateAll_ = db_.prepare(QStringLiteral("UPDATE OR FAIL items SET descr = ?1, packqty = ?2, "
                                             "defqty = ?3, price = ?4, priceexp = ?5 "
                                             "WHERE code = ?6"));
     // Leaving the description out of the update spares its index when it has not changed.
-    updateTerms_ = db_.prepare(QStringLiteral("UPDATE items SET packqty = ?2, defqty = ?3, "
-                                              "price = ?4, priceexp = ?5 WHERE code = ?6 "
-                                              "AND descr = ?1"));
-    insert_ = db_.prepare(QStringLiteral("INSERT INTO items (descr, packqty, defqty, price, "
-                                         "priceexp, code) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    updateTerms_ = db_.prepare(QStringLiteral("UPDATE OR FAIL items SET packqty = ?2, "
+                                              "defqty = ?3, price = ?4, priceexp = ?5 "
+                                              "WHERE code = ?6 AND descr = ?1"));
+    insert_ = db_.prepare(QStringLiteral("INSERT OR FAIL INTO items (descr, packqty, defqty, "
+                                         "price, priceexp, code) "
+                                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
     held_.reserve(batchLines_);
 }
 
