@@ -5,13 +5,14 @@
 // Builds a vendor file holding that many items with mixed-case descriptions, that many of them
 // zeroed by an earlier selection (price 0.00 and the fixed past date), and that many open orders
 // of 20 lines. Then times, each once: the index a file from an earlier version lacks being made
-// when it is first opened; a vendor selection without its messages (opening the file, counting
-// and zeroing expired prices, repricing the open orders, the live-order check); counting the
-// descriptions; the find list opening with its count line; type-ahead near the top, near the end,
-// only by wrapping to the first entry and nowhere; showing the middle of the list; the item window
-// opening; peak memory. Ends with one "<figure> <value>" line per figure, each timing both on
-// the wall ("-ms") and as the processor time it took ("-cpu-ms"), which a busy machine does not
-// inflate.
+// when it is first opened; opening a file the program did not close itself, which reads it
+// through; a vendor selection of the file as the program left it, without its messages (opening
+// the file, counting and zeroing expired prices, repricing the open orders, the live-order
+// check); counting the descriptions; the find list opening with its count line; type-ahead near
+// the top, near the end, only by wrapping to the first entry and nowhere; showing the middle of
+// the list; the item window opening; peak memory. Ends with one "<figure> <value>" line per
+// figure, each timing both on the wall ("-ms") and as the processor time it took ("-cpu-ms"),
+// which a busy machine does not inflate.
 
 #include "benchvendor.h"
 #include "frmaddedititem.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -160,6 +162,8 @@ int main(int argc, char** argv) {
     QTemporaryDir tmp;
     const QString dir = work.isEmpty() ? tmp.path() : work;
     QDir().mkpath(dir);
+    // What the program remembers of the files it closed stays with the benchmark's files.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
     Session session(dir);
     session.setMasks();
     session.clock = [] { return Today; };
@@ -196,6 +200,12 @@ int main(int argc, char** argv) {
         db.close();
         figures.time("index-first-open", [&] { files::openVendorDb(db, dir, file); });
     }
+
+    // The first selection of a file this program did not close itself reads it through; closing
+    // it then remembers it as whole, as every later selection finds it.
+    figures.time("select-open-read-through",
+                 [&] { vendorselect::OpenVendor(session, Vendor, "Bench Supplies"); });
+    vendorselect::CloseVendor(session);
 
     // A vendor selection as its window runs it, without the messages.
     int expired = 0;

@@ -3,6 +3,7 @@
 #include "formhelpers.h"
 #include "messages.h"
 #include "session.h"
+#include "wholefiles.h"
 
 #include <QDir>
 
@@ -58,9 +59,18 @@ bool OpenSystemDb(Session& session, DbAccess access, const std::function<void()>
 }
 
 void OpenVendorDb(Session& session, const QString& fileName, DbAccess access) {
-    session.vendconn.close();
+    CloseVendorDb(session);
     if (access == DbAccess::ReadOnly)
         files::openVendorDbReadOnly(session.vendconn, session.programDir, fileName);
     else
         files::openVendorDb(session.vendconn, session.programDir, fileName);
+}
+
+void CloseVendorDb(Session& session) {
+    const QString path = session.vendconn.path();
+    const bool whole = session.vendorKnownWhole && session.vendconn.isOpen();
+    session.vendorKnownWhole = false;
+    session.vendconn.close();
+    if (whole)
+        RememberWhole(path);
 }

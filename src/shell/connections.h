@@ -22,6 +22,8 @@ QString WithCause(const QString& text, const DataError& error);
 // Opens vendconn on a vendor file (code + "vendor.mdb"); any earlier vendconn is closed first.
 // Raises DataError, naming the file, when it cannot be opened.
 void OpenVendorDb(Session& session, const QString& fileName, DbAccess access = DbAccess::ReadWrite);
+// Closes vendconn; a file known whole when it was selected is remembered as whole.
+void CloseVendorDb(Session& session);
 
 // Tells the user that a window action failed on a database, with the cause; the program goes on.
 void ReportDataError(const DataError& error);

@@ -36,6 +36,9 @@ public:
 
     QString vendorCode;
     QString vendorName;
+    // The open vendor file was whole when selected (read through, or as this program left it);
+    // closing it then remembers it so (see wholefiles.h).
+    bool vendorKnownWhole = false;
     // What the find list returned last; empty when the user cancelled.
     QString findResult;
 

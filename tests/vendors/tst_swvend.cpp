@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <sqlcipher/sqlite3.h>
 
 using namespace vendortest;
 
@@ -342,6 +343,65 @@ private slots:
         QCOMPARE(mainWindow(s).panelText(), QString("No Vendor Selected"));
         QCOMPARE(QFile::exists(path), damage != "missing");
         QCOMPARE(damage::bytes(path), before);
+    }
+
+    // Pages the vendor connection has read from its file since it opened.
+    static int pagesRead(Session& s) {
+        int read = 0, highest = 0;
+        sqlite3_db_status(s.vendconn.handle(), SQLITE_DBSTATUS_CACHE_MISS, &read, &highest, 0);
+        return read;
+    }
+
+    void fileIsReadThroughUnlessAsLeft_data() {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<bool>("readThrough");
+        QTest::newRow("closed by the program") << "closed" << false;
+        QTest::newRow("compacted by the program") << "compacted" << false;
+        QTest::newRow("written by another program") << "written" << true;
+        QTest::newRow("its log left behind") << "log" << true;
+        QTest::newRow("replaced by a copy") << "copied" << true;
+    }
+    void fileIsReadThroughUnlessAsLeft() {
+        QFETCH(QString, since);
+        QFETCH(bool, readThrough);
+        TempProgram prog;
+        prepare(prog);
+        Session& s = prog.session();
+        const QString path = prog.path("BBBvendor.mdb");
+        {
+            // Large enough that a selection reads a small part of it.
+            Database db;
+            files::openVendorDb(db, prog.dir(), "BBBvendor.mdb");
+            Transaction tx(db);
+            for (int i = 0; i < 3000; ++i)
+                orderrows::addItem(db, QString("W%1").arg(i), "1.50", QString("Widget %1").arg(i));
+            tx.commit();
+        }
+        selectEntry(prog, "BBB - Beta - Trade Ltd");
+        if (since == "compacted")
+            mainWindow(s).entry("mnucompvend")->trigger();
+        selectEntry(prog, "AAA - Alpha Supplies");
+        Database other;
+        if (since == "written" || since == "log") {
+            files::openVendorDb(other, prog.dir(), "BBBvendor.mdb");
+            orderrows::addItem(other, "NEW", "2.00", "Added elsewhere");
+            // Closed, the change is folded into the file; left open, it waits in the log.
+            if (since == "written")
+                other.close();
+        } else if (since == "copied") {
+            const QString copy = prog.path("copy.mdb");
+            QVERIFY(QFile::copy(path, copy));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(copy, path));
+        }
+        selectEntry(prog, "BBB - Beta - Trade Ltd");
+        QCOMPARE(s.vendorCode, QString("BBB"));
+        const int pages = s.vendconn.scalar("PRAGMA page_count").toInt();
+        QVERIFY2(pages > 150, qPrintable(QString::number(pages)));
+        if (readThrough)
+            QVERIFY2(pagesRead(s) >= pages * 9 / 10, qPrintable(QString::number(pagesRead(s))));
+        else
+            QVERIFY2(pagesRead(s) < pages / 2, qPrintable(QString::number(pagesRead(s))));
     }
 
     void compactVendorKeepsTheSelection() {

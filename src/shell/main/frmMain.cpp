@@ -324,7 +324,7 @@ void frmMain::bringWindowsForward() {
 
 void frmMain::exitProgram() {
     if (!session_.vendorCode.isEmpty()) {
-        session_.vendconn.close();
+        CloseVendorDb(session_);
         session_.vendorCode.clear();
     }
     session_.sysconn.close();

@@ -37,11 +37,13 @@ void CompactVendor(Session& session) {
     if (session.vendorCode.isEmpty())
         return;
     const QString fileName = files::vendorFileName(session.vendorCode);
-    session.vendconn.close();
-    CompactDb(session, files::vendorDbPath(session.programDir, fileName),
-              QString::fromLatin1(files::VendorPassword));
+    CloseVendorDb(session);
+    // The copy is made from every row of the file, so a compacted file is whole.
+    const bool compacted = CompactDb(session, files::vendorDbPath(session.programDir, fileName),
+                                     QString::fromLatin1(files::VendorPassword));
     try {
         OpenVendorDb(session, fileName);
+        session.vendorKnownWhole = compacted;
     } catch (const DataError& e) {
         showMessage(
             QStringLiteral("The vendor database %1 could not be opened again: %2")
