@@ -3,6 +3,8 @@
 #include "dates.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <sqlcipher/sqlite3.h>
 
@@ -86,9 +88,27 @@ void Statement::check(int rc) const {
 }
 
 Statement& Statement::bind(int index, const QString& value) {
-    const QByteArray utf8 = value.toUtf8();
-    check(sqlite3_bind_text(stmt_.get(), index, utf8.constData(), int(utf8.size()),
-                            SQLITE_TRANSIENT));
+    if (index < 1 || index > sqlite3_bind_parameter_count(stmt_.get()) ||
+        sqlite3_stmt_busy(stmt_.get())) {
+        // A statement part way through its rows may still read the buffer; the engine refuses
+        // the value and names the fault.
+        const QByteArray utf8 = value.toUtf8();
+        check(sqlite3_bind_text(stmt_.get(), index, utf8.constData(), int(utf8.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    // Encoded into the parameter's own buffer, which the engine reads in place rather than
+    // copying: a large import binds a few texts per line, and the copies showed.
+    if (texts_.size() < size_t(index))
+        texts_.resize(size_t(index));
+    QByteArray& buffer = texts_[size_t(index - 1)];
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype room = std::max<qsizetype>(1, encoder.requiredSpace(value.size()));
+    if (buffer.size() < room)
+        buffer.resize(room);
+    const char* end = encoder.appendToBuffer(buffer.data(), value);
+    check(sqlite3_bind_text(stmt_.get(), index, buffer.constData(), int(end - buffer.constData()),
+                            SQLITE_STATIC));
     return *this;
 }
 
@@ -171,6 +191,13 @@ QString Statement::text(int column) const {
     if (!p)
         return {};
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt_.get(), column));
+}
+
+QUtf8StringView Statement::textView(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
+    if (!p)
+        return {};
+    return QUtf8StringView(p, sqlite3_column_bytes(stmt_.get(), column));
 }
 
 int Statement::toInt(int column) const {

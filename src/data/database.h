@@ -5,10 +5,12 @@
 
 #include <QDate>
 #include <QString>
+#include <QUtf8StringView>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,7 +51,9 @@ public:
     QString columnName(int column) const;
     bool isNull(int column) const;
     QString text(int column) const; // NULL reads as the empty text
-    int toInt(int column) const;    // NULL reads as 0
+    // The same without a copy, valid until the statement steps or resets.
+    QUtf8StringView textView(int column) const;
+    int toInt(int column) const; // NULL reads as 0
     std::int64_t toInt64(int column) const;
     Money money(int column) const;
     QDate date(int column) const;     // from ISO text; invalid when NULL or empty
@@ -73,6 +77,9 @@ private:
     void check(int rc) const;
 
     sqlite3* db_ = nullptr;
+    // The bound texts in UTF-8, one buffer per parameter, reused from one run to the next.
+    // Declared before the statement so it outlives it.
+    std::vector<QByteArray> texts_;
     std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
 };
 

@@ -43,6 +43,37 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM vendors WHERE vendor = ?", name).toInt(), 1);
     }
 
+    // A statement run again and again keeps each run's texts whole, whatever their lengths, and
+    // a text offered to a statement part way through its rows is refused without touching the
+    // one it is reading.
+    void reusedStatementKeepsEachRunsTexts() {
+        TempProgram prog;
+        prog.openSystem();
+        Database& db = prog.session().sysconn;
+        db.execScript("CREATE TEMP TABLE seen (n INTEGER, a TEXT, b TEXT)");
+        const QStringList texts = {"a much longer text than the next", "short", "",
+                                   QString::fromUtf8("Größe 12 – €5 😀"), "x"};
+        Statement insert = db.prepare("INSERT INTO seen VALUES (?1, ?2, ?3)");
+        for (int i = 0; i < texts.size(); ++i) {
+            insert.reset();
+            insert.bindAll(i, texts[i], texts[texts.size() - 1 - i]);
+            insert.run();
+        }
+        Statement read = db.prepare("SELECT a, b FROM seen ORDER BY n");
+        for (int i = 0; i < texts.size(); ++i) {
+            QVERIFY(read.next());
+            QCOMPARE(read.text(0), texts[i]);
+            QCOMPARE(read.text(1), texts[texts.size() - 1 - i]);
+        }
+
+        Statement rows = db.prepare("SELECT ?1 || n FROM seen ORDER BY n");
+        rows.bind(1, QString("first "));
+        QVERIFY(rows.next());
+        QVERIFY_THROWS_EXCEPTION(DataError, rows.bind(1, QString("second ")));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.text(0), QString("first 1"));
+    }
+
     void transactionRollsBackUnlessCommitted() {
         TempProgram prog;
         prog.openSystem();

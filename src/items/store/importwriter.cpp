@@ -109,9 +109,10 @@ bool ItemImportWriter::writeOne(const Item& item) {
     lookup_.bind(1, item.code);
     Statement* change = &insert_;
     if (lookup_.next()) {
-        const bool sameDescr = lookup_.text(0) == item.descr;
+        const bool sameDescr = QAnyStringView::equal(lookup_.textView(0), item.descr);
         if (sameDescr && lookup_.toInt(1) == item.packqty && lookup_.toInt(2) == item.defqty &&
-            lookup_.toInt64(3) == item.price.units() && lookup_.text(4) == expiry) {
+            lookup_.toInt64(3) == item.price.units() &&
+            QAnyStringView::equal(lookup_.textView(4), expiry)) {
             lookup_.reset();
             return false;
         }
