@@ -5,23 +5,12 @@
 #include "miscmod.h"
 
 #include <QDir>
-#include <QPointer>
 #include <cstdio>
 
 bool RunCalvix(Session& session, const std::function<void(const QString&)>& onProgress) {
     setAppTitle(QStringLiteral("Calvix"));
-    QPointer<frmsplash> splash = new frmsplash;
-    splash->setVersionLine(frmsplash::versionLine(QStringLiteral("Quorvex Calvix")));
-    auto progress = [&](const QString& text) {
-        if (splash)
-            splash->setProgress(text);
-        if (onProgress)
-            onProgress(text);
-    };
-    splash->setShowAsSplash(true);
-    splash->show();
-    splash->repaint();
-    progress(QStringLiteral("Checking system database..."));
+    StartupSplash splash(onProgress, frmsplash::versionLine(QStringLiteral("Quorvex Calvix")));
+    splash.progress(QStringLiteral("Checking system database..."));
 
     const bool present = files::existsExactly(session.programDir, files::SystemDbName);
     LockFile::Owner owner;
@@ -41,12 +30,8 @@ bool RunCalvix(Session& session, const std::function<void(const QString&)>& onPr
 
     bool shown = false;
     if (present && !inUse) {
-        progress(QStringLiteral("Opening the database..."));
-        // The splash stays on top of everything, so it goes before any message of the start.
-        auto hideSplash = [&] {
-            if (splash)
-                splash->hide();
-        };
+        splash.progress(QStringLiteral("Opening the database..."));
+        auto hideSplash = [&] { splash.hide(); };
         if (OpenSystemDb(session, DbAccess::ReadOnly, hideSplash)) {
             pauseFor(session.startupPauseMs);
             try {
@@ -68,7 +53,5 @@ bool RunCalvix(Session& session, const std::function<void(const QString&)>& onPr
     }
     if (inUse)
         UnloadAllForms(session);
-    if (splash)
-        splash->close();
     return shown;
 }

@@ -147,3 +147,31 @@ void frmsplash::placeOnScreen() {
     move(area.x() + (area.width() - width()) / 2,
          std::max(usable.top(), area.y() + (area.height() - height()) / 2 - raise));
 }
+
+StartupSplash::StartupSplash(std::function<void(const QString&)> onProgress,
+                             const QString& versionLine)
+    : splash_(new frmsplash), onProgress_(std::move(onProgress)) {
+    if (!versionLine.isEmpty())
+        splash_->setVersionLine(versionLine);
+    splash_->setShowAsSplash(true);
+    splash_->show();
+    splash_->repaint();
+}
+
+StartupSplash::~StartupSplash() {
+    if (splash_)
+        splash_->close();
+    delete splash_;
+}
+
+void StartupSplash::progress(const QString& text) {
+    if (splash_)
+        splash_->setProgress(text);
+    if (onProgress_)
+        onProgress_(text);
+}
+
+void StartupSplash::hide() {
+    if (splash_)
+        splash_->hide();
+}

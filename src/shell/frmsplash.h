@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -45,4 +47,24 @@ private:
     QLabel* progress_ = nullptr;
     QPushButton* exit_ = nullptr;
     QPushButton* web_ = nullptr;
+};
+
+// A program's start-up splash: shown at once, told each step of the start (and passing it on to
+// onProgress), hidden before any message of the start, since it stays above every window, and
+// gone with the helper.
+class StartupSplash {
+public:
+    // versionLine: for a program of the family other than Quorvex.
+    explicit StartupSplash(std::function<void(const QString&)> onProgress,
+                           const QString& versionLine = QString());
+    ~StartupSplash();
+    StartupSplash(const StartupSplash&) = delete;
+    StartupSplash& operator=(const StartupSplash&) = delete;
+
+    void progress(const QString& text);
+    void hide();
+
+private:
+    QPointer<frmsplash> splash_;
+    std::function<void(const QString&)> onProgress_;
 };

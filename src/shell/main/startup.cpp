@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -34,17 +33,9 @@ DataError markerError(const QString& dir) {
 } // namespace
 
 bool RunStartup(Session& session, const std::function<void(const QString&)>& onProgress) {
-    QPointer<frmsplash> splash = new frmsplash;
-    auto progress = [&](const QString& text) {
-        if (splash)
-            splash->setProgress(text);
-        if (onProgress)
-            onProgress(text);
-    };
     session.setMasks();
-    splash->setShowAsSplash(true);
-    splash->show();
-    splash->repaint();
+    StartupSplash splash(onProgress);
+    auto progress = [&](const QString& text) { splash.progress(text); };
     progress(QStringLiteral("Checking system database..."));
 
     const bool present = files::existsExactly(session.programDir, files::SystemDbName);
@@ -55,11 +46,7 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
                      qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
                      owner.pid, qPrintable(owner.host));
     bool shown = false;
-    // The splash stays on top of everything, so it goes before any message of the start.
-    auto hideSplash = [&] {
-        if (splash)
-            splash->hide();
-    };
+    auto hideSplash = [&] { splash.hide(); };
 
     if (!inUse) {
         // Taken before anything is created, so two starts at once cannot both create the file.
@@ -72,9 +59,6 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
                 hideSplash();
                 ReportSystemDbProblem(session, markerError(session.programDir));
             }
-            if (splash)
-                splash->close();
-            delete splash;
             return false;
         }
         // A compaction cut short leaves its copy behind; the database itself is whole.
@@ -113,7 +97,5 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
     }
     if (inUse)
         UnloadAllForms(session);
-    if (splash)
-        splash->close();
     return shown;
 }
