@@ -159,13 +159,6 @@ StartupSplash::StartupSplash(std::function<void(const QString&)> onProgress,
 }
 
 StartupSplash::~StartupSplash() {
-    // Closed, it goes once the program's events run. Deleted at once here, the organisation
-    // window of a first start opened in the screen's corner instead of over the main window.
-    if (splash_)
-        splash_->close();
-}
-
-void StartupSplash::discard() {
     if (splash_)
         splash_->close();
     delete splash_;

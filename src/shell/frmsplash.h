@@ -51,7 +51,7 @@ private:
 
 // A program's start-up splash: shown at once, told each step of the start (and passing it on to
 // onProgress), hidden before any message of the start, since it stays above every window, and
-// closed with the helper.
+// gone with the helper.
 class StartupSplash {
 public:
     // versionLine: for a program of the family other than Quorvex.
@@ -63,8 +63,6 @@ public:
 
     void progress(const QString& text);
     void hide();
-    // For a start that ends before any window: gone at once, as no events will run.
-    void discard();
 
 private:
     QPointer<frmsplash> splash_;

@@ -83,6 +83,7 @@ void WorkingWindow::showEvent(QShowEvent* event) {
         b->setAutoDefault(true);
     resize(sizeHint());
     CentreForm(MainWindowWidget(session_), this);
+    placedAt_ = pos();
     // The window manager tells the frame's true size only once the window is up.
     QTimer::singleShot(250, this, &WorkingWindow::settle);
 }
@@ -91,7 +92,13 @@ void WorkingWindow::settle() {
     const QSize room = this->room();
     if (!room.isEmpty() && size() != size().boundedTo(room))
         resize(size().boundedTo(room));
-    KeepOnScreen(this, MainWindowWidget(session_));
+    // A main window shown a moment earlier may not have had its final place and size when this
+    // one was centred over it (the first start's maximised one); unmoved since, it is centred
+    // again now that both frames are known.
+    if (pos() == placedAt_)
+        CentreForm(MainWindowWidget(session_), this);
+    else
+        KeepOnScreen(this, MainWindowWidget(session_));
 }
 
 void WorkingWindow::fitContent() {

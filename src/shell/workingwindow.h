@@ -79,6 +79,8 @@ private:
     Session& session_;
     bool left_ = false;
     bool placed_ = false;
+    // Where the window was first put, to tell whether anyone has moved it since.
+    QPoint placedAt_;
     bool fitPending_ = false;
     QSize comfortable_;
     QScrollArea* scroll_ = nullptr;

@@ -86,6 +86,39 @@ private slots:
         QCOMPARE(menuMask(s), stateMask.left(18));
     }
 
+    // A window opened while its main window is still taking its place (a first start maximises
+    // it) is centred over where the main window ends up, unless someone moved it meanwhile.
+    void windowFollowsAMainWindowStillSettling_data() {
+        QTest::addColumn<bool>("movedByUser");
+        QTest::newRow("left where it opened") << false;
+        QTest::newRow("moved by the user") << true;
+    }
+    void windowFollowsAMainWindowStillSettling() {
+        QFETCH(bool, movedByUser);
+        TempProgram prog;
+        prog.openSystem();
+        prog.storeOrganisation();
+        Session& s = prog.session();
+        prog.addVendor("ABC", "Abc Supplies", false);
+        InstallMenus(s);
+        frmMain& main = mainWindow(s);
+        const QRect area = AvailableArea(&main);
+        main.setGeometry(QRect(area.topLeft() + QPoint(10, 40), QSize(420, 300)));
+        main.show();
+        drive::activate(&main);
+        ApplyMenuMask(s, s.novendmask);
+        main.entry("mnuswven")->trigger();
+        WorkingWindow* w = openWindows(s).first();
+        main.setGeometry(area);
+        const QPoint moved = w->pos() + QPoint(30, 20);
+        if (movedByUser)
+            w->move(moved);
+        QTest::qWait(400);
+        QCOMPARE(w->pos(), movedByUser ? moved
+                                       : CentredCorner(main.frameGeometry(),
+                                                       w->frameGeometry().size(), area));
+    }
+
     void importWithNoFileChosenOnlyRestoresTheMenus() {
         TempProgram prog;
         prog.openSystem();

@@ -59,7 +59,6 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
                 hideSplash();
                 ReportSystemDbProblem(session, markerError(session.programDir));
             }
-            splash.discard();
             return false;
         }
         // A compaction cut short leaves its copy behind; the database itself is whole.
