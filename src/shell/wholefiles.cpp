@@ -24,11 +24,6 @@ QSettings& groupIn(QSettings& settings) {
     return settings;
 }
 
-void forgetWhole(const QString& path) {
-    QSettings settings(appTitle(), appTitle());
-    groupIn(settings).remove(keyOf(path));
-}
-
 } // namespace
 
 bool KnownWhole(const QString& path) {
@@ -42,9 +37,14 @@ bool KnownWhole(const QString& path) {
 void RememberWhole(const QString& path) {
     const FileStamp now = FileStamp::of(path);
     if (!now.exists() || logLeftBeside(path)) {
-        forgetWhole(path);
+        ForgetWhole(path);
         return;
     }
     QSettings settings(appTitle(), appTitle());
     groupIn(settings).setValue(keyOf(path), now.toText());
+}
+
+void ForgetWhole(const QString& path) {
+    QSettings settings(appTitle(), appTitle());
+    groupIn(settings).remove(keyOf(path));
 }

@@ -11,3 +11,5 @@
 bool KnownWhole(const QString& path);
 // After the file was closed whole: remembered unless a log of changes is still beside it.
 void RememberWhole(const QString& path);
+// After something found the file could not be read whole (a compaction that failed).
+void ForgetWhole(const QString& path);

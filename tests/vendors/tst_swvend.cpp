@@ -357,6 +357,7 @@ private slots:
         QTest::addColumn<bool>("readThrough");
         QTest::newRow("closed by the program") << "closed" << false;
         QTest::newRow("compacted by the program") << "compacted" << false;
+        QTest::newRow("its compaction failed") << "compaction failed" << true;
         QTest::newRow("written by another program") << "written" << true;
         QTest::newRow("its log left behind") << "log" << true;
         QTest::newRow("replaced by a copy") << "copied" << true;
@@ -378,8 +379,15 @@ private slots:
             tx.commit();
         }
         selectEntry(prog, "BBB - Beta - Trade Ltd");
-        if (since == "compacted")
+        if (since.startsWith("compact")) {
+            // A folder where the compacted copy would go makes the compaction fail.
+            if (since == "compaction failed")
+                QVERIFY(QDir().mkpath(files::scratchPath(prog.dir())));
             mainWindow(s).entry("mnucompvend")->trigger();
+            QCOMPARE(prog.messages().texts().last(),
+                     since == "compacted" ? QString("Database maintenance completed sucessfully")
+                                          : QString("Database maintenance failed"));
+        }
         selectEntry(prog, "AAA - Alpha Supplies");
         Database other;
         if (since == "written" || since == "log") {

@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "session.h"
 #include "waitcursor.h"
+#include "wholefiles.h"
 
 #include <QDir>
 
@@ -37,19 +38,20 @@ void CompactVendor(Session& session) {
     if (session.vendorCode.isEmpty())
         return;
     const QString fileName = files::vendorFileName(session.vendorCode);
+    const QString path = files::vendorDbPath(session.programDir, fileName);
     CloseVendorDb(session);
-    // The copy is made from every row of the file, so a compacted file is whole.
-    const bool compacted = CompactDb(session, files::vendorDbPath(session.programDir, fileName),
-                                     QString::fromLatin1(files::VendorPassword));
+    // The copy is made from every row of the file, so a compacted file is whole; one that could
+    // not be copied may hold a page that cannot be read, so it is read through when next chosen.
+    const bool compacted = CompactDb(session, path, QString::fromLatin1(files::VendorPassword));
+    if (!compacted)
+        ForgetWhole(path);
     try {
         OpenVendorDb(session, fileName);
         session.vendorKnownWhole = compacted;
     } catch (const DataError& e) {
-        showMessage(
-            QStringLiteral("The vendor database %1 could not be opened again: %2")
-                .arg(QDir::toNativeSeparators(files::vendorDbPath(session.programDir, fileName)),
-                     e.text()),
-            appTitle(), MsgIcon::Critical);
+        showMessage(QStringLiteral("The vendor database %1 could not be opened again: %2")
+                        .arg(QDir::toNativeSeparators(path), e.text()),
+                    appTitle(), MsgIcon::Critical);
         // Without its connection the vendor cannot stay selected.
         session.vendorCode.clear();
         session.vendorName.clear();
