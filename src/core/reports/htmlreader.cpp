@@ -1,7 +1,9 @@
+#include "pagelayout.h"
 #include "reportcontent.h"
 
 #include <QHash>
 #include <QVarLengthArray>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -108,6 +110,23 @@ Length parseLength(const QString& text) {
     return l;
 }
 
+// A chart's height: millimetres or centimetres as written, or pixels as parseLength reads them.
+double parseHeight(const QString& text) {
+    QString t = text.trimmed().toLower();
+    double perUnit = 7.5;
+    if (t.endsWith(QLatin1String("mm"))) {
+        perUnit = UnitsPerMm;
+        t.chop(2);
+    } else if (t.endsWith(QLatin1String("cm"))) {
+        perUnit = 10 * UnitsPerMm;
+        t.chop(2);
+    } else if (t.endsWith(QLatin1String("px"))) {
+        t.chop(2);
+    }
+    const double value = t.trimmed().toDouble();
+    return std::isfinite(value) && value > 0 ? value * perUnit : 0;
+}
+
 Qt::Alignment parseAlign(const QString& text, Qt::Alignment fallback) {
     const QString t = text.trimmed().toLower();
     if (t == QLatin1String("right"))
@@ -169,6 +188,7 @@ public:
             i = end;
         }
         endTable();
+        endChart();
         flush();
         return std::move(content_);
     }
@@ -239,6 +259,8 @@ private:
     // --- text and paragraphs ---
 
     Paragraph* target() {
+        if (chart_)
+            return nullptr;
         if (table_)
             return cell_ ? &cell_->content : nullptr;
         return &paragraph_;
@@ -344,6 +366,10 @@ private:
         if (name == QLatin1String("hr")) {
             if (!table_)
                 addBlock(Block::Kind::Rule);
+            return;
+        }
+        if (name == QLatin1String("chart") || name == QLatin1String("chartrow")) {
+            chartTag(tag);
             return;
         }
         if (name == QLatin1String("table") || name == QLatin1String("tr") ||
@@ -507,6 +533,51 @@ private:
         }
     }
 
+    // <chart> holds one <chartrow label="..." values="1.5 -2"> for each place along its axis,
+    // the numbers written without the locale; a chart stands on its own, never in a table.
+    void chartTag(const Tag& tag) {
+        const auto& a = tag.attributes;
+        if (tag.name == QLatin1String("chart")) {
+            if (tag.closing || table_) {
+                endChart();
+                return;
+            }
+            endChart();
+            flush();
+            chart_.emplace();
+            chart_->title = a.value(QStringLiteral("title")).simplified();
+            const QString legend = a.value(QStringLiteral("legend"));
+            if (!legend.trimmed().isEmpty())
+                for (const QString& name : legend.split(u'|'))
+                    chart_->legend << name.simplified();
+            chart_->width = parseLength(a.value(QStringLiteral("width")));
+            chart_->height = parseHeight(a.value(QStringLiteral("height")));
+            return;
+        }
+        if (!chart_ || tag.closing)
+            return;
+        ChartRow row;
+        row.label = a.value(QStringLiteral("label")).simplified();
+        for (const QString& number :
+             a.value(QStringLiteral("values")).split(u' ', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const double value = number.toDouble(&ok);
+            row.values << (ok && std::isfinite(value) ? value : 0.0);
+        }
+        chart_->rows << row;
+    }
+
+    void endChart() {
+        if (!chart_)
+            return;
+        Block b;
+        b.kind = Block::Kind::Chart;
+        b.chart = std::move(*chart_);
+        chart_.reset();
+        content_.blocks.append(std::move(b));
+        pendingSpace_ = false;
+    }
+
     void endCell() {
         if (!cell_)
             return;
@@ -561,6 +632,7 @@ private:
     QStringList alignOwners_;
     bool pendingSpace_ = false;
 
+    std::optional<Chart> chart_;
     std::optional<Table> table_;
     std::optional<TableRow> row_;
     TableCell* cell_ = nullptr;

@@ -1,6 +1,8 @@
 #include "pagelayout.h"
 
-#include <QFontMetricsF>
+#include "chartlayout.h"
+#include "fontbook.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -11,50 +13,6 @@ constexpr double MarginTop = 15 * UnitsPerMm;
 constexpr double MarginBottom = 20 * UnitsPerMm; // the footer lives here
 constexpr double TableGap = 80;
 constexpr double RuleHeight = 80;
-
-// Fonts of one layout with their measures; words repeat a lot in reports (codes, prices,
-// headings), so each font remembers the widths it has measured.
-class FontBook {
-public:
-    explicit FontBook(std::vector<QFont>& fonts) : fonts_(fonts) {}
-
-    int fontFor(const TextStyle& style) {
-        const int key = style.size * 8 + style.flags;
-        if (const auto it = index_.constFind(key); it != index_.cend())
-            return *it;
-        fonts_.push_back(layoutFont(style));
-        metrics_.emplace_back(fonts_.back());
-        widths_.emplace_back();
-        const int i = int(fonts_.size()) - 1;
-        index_.insert(key, i);
-        return i;
-    }
-
-    // text must stay where it is for the life of the book (the content being laid out); a
-    // passing text goes through widthOf instead.
-    qreal width(int font, QStringView text) { return measure(font, text, false); }
-    qreal widthOf(int font, const QString& text) { return measure(font, text, true); }
-    qreal ascent(int font) const { return metrics_[size_t(font)].ascent(); }
-    qreal descent(int font) const { return metrics_[size_t(font)].descent(); }
-    qreal leading(int font) const { return metrics_[size_t(font)].leading(); }
-
-private:
-    qreal measure(int font, QStringView text, bool passing) {
-        auto& cache = widths_[size_t(font)];
-        // Looked up without copying the text; kept by reference unless it is passing.
-        const QString key = QString::fromRawData(text.data(), text.size());
-        if (const auto it = cache.constFind(key); it != cache.cend())
-            return *it;
-        const qreal w = metrics_[size_t(font)].horizontalAdvance(key);
-        cache.insert(passing ? QString(text.data(), text.size()) : key, w);
-        return w;
-    }
-
-    std::vector<QFont>& fonts_;
-    std::vector<QFontMetricsF> metrics_;
-    std::vector<QHash<QString, qreal>> widths_;
-    QHash<int, int> index_;
-};
 
 struct Fragment {
     QStringView text; // into the content being laid out
@@ -244,7 +202,8 @@ struct RowBlock {
 
 class Layout {
 public:
-    Layout(const ReportContent& content, QSizeF paper) : content_(content), book_(out_.fonts) {
+    Layout(const ReportContent& content, QSizeF paper, const QLocale& locale)
+        : content_(content), locale_(locale), book_(out_.fonts) {
         out_.paper = paper;
         out_.body = QRectF(MarginSide, MarginTop, paper.width() - 2 * MarginSide,
                            paper.height() - MarginTop - MarginBottom);
@@ -268,6 +227,9 @@ public:
             case Block::Kind::PageBreak:
                 if (used_)
                     newPage();
+                break;
+            case Block::Kind::Chart:
+                chart(b.chart);
                 break;
             }
         }
@@ -311,6 +273,26 @@ private:
         const qreal mid = y_ + RuleHeight / 2;
         page().lines.append(QLineF(out_.body.left(), mid, out_.body.right(), mid));
         y_ += RuleHeight;
+        used_ = true;
+    }
+
+    void chart(const Chart& c) {
+        const QRectF& body = out_.body;
+        qreal width = body.width();
+        if (c.width.isSet())
+            width = std::min(width, c.width.percent ? width * c.width.value / 100 : c.width.value);
+        const qreal height =
+            std::min(std::max(c.height > 0 ? c.height : DefaultChartHeight, LeastChartHeight),
+                     body.height());
+        ensureRoom(height);
+        const PageItems drawn =
+            layOutChart(c, QRectF(body.left(), y_, width, height), book_, locale_);
+        PageItems& p = page();
+        p.strokes += drawn.strokes;
+        p.fills += drawn.fills;
+        p.lines += drawn.lines;
+        p.texts += drawn.texts;
+        y_ += height + TableGap;
         used_ = true;
     }
 
@@ -536,6 +518,7 @@ private:
     }
 
     const ReportContent& content_;
+    const QLocale& locale_;
     LaidOutPages out_;
     FontBook book_;
     qreal y_ = 0;
@@ -544,21 +527,6 @@ private:
 
 } // namespace
 
-QFont layoutFont(const TextStyle& style) {
-    QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(std::max(10, style.size));
-    f.setBold(style.flags & TextStyle::Bold);
-    f.setItalic(style.flags & TextStyle::Italic);
-    f.setUnderline(style.flags & TextStyle::Underline);
-    // Widths measured here must hold on every device the page is painted on.
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(false);
-    return f;
-}
-
-LaidOutPages layOutPages(const ReportContent& content, QSizeF paper) {
-    return Layout(content, paper).run();
+LaidOutPages layOutPages(const ReportContent& content, QSizeF paper, const QLocale& locale) {
+    return Layout(content, paper, locale).run();
 }

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLineF>
 #include <QList>
+#include <QLocale>
 #include <QRectF>
 #include <QSizeF>
 #include <vector>
@@ -26,8 +27,17 @@ struct PageFill {
     QColor colour;
 };
 
-// What one page shows, ready to paint in any order: fills first, then lines, then text.
+// A line of its own colour and width, such as a chart's grid.
+struct PageStroke {
+    QLineF line;
+    QColor colour;
+    qreal width = 0;
+};
+
+// What one page shows, ready to paint in this order: strokes (which lie under everything),
+// fills, the black lines of rules and axes, then text.
 struct PageItems {
+    QList<PageStroke> strokes;
     QList<PageFill> fills;
     QList<QLineF> lines;
     QList<PageText> texts;
@@ -42,8 +52,7 @@ struct LaidOutPages {
 
 // Lays the content out on sheets of the given paper size (layout units): margins, paragraphs
 // that wrap and continue on the next page, tables whose rows never split and whose heading rows
-// start every page they reach. The page footer is painted later, when the page count is known.
-LaidOutPages layOutPages(const ReportContent& content, QSizeF paper);
-
-// The font a layout uses for a text style, sized in layout units.
-QFont layoutFont(const TextStyle& style);
+// start every page they reach, charts whose numbers follow the locale. The page footer is painted
+// later, when the page count is known.
+LaidOutPages layOutPages(const ReportContent& content, QSizeF paper,
+                         const QLocale& locale = QLocale());

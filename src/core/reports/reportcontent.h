@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What a filled template says, read from its HTML: paragraphs and tables with their text styles,
 // ready to be laid out on pages of any size. Lengths are in layout units (see pagelayout.h).
@@ -58,11 +59,29 @@ struct Table {
     QList<Length> columnWidths; // from <col width="...">
 };
 
+// One place along a chart's axis: its label and a value for each series.
+struct ChartRow {
+    QString label;
+    QList<double> values;
+};
+
+// A bar chart of a query's rows, drawn with its axes in a box of its own that never splits over
+// two pages.
+struct Chart {
+    QString title;
+    // A name for each series, shown as a legend when there are two or more.
+    QStringList legend;
+    QList<ChartRow> rows;
+    Length width;
+    double height = 0; // 0 for the usual height
+};
+
 struct Block {
-    enum class Kind { Text, Grid, Rule, PageBreak };
+    enum class Kind { Text, Grid, Rule, PageBreak, Chart };
     Kind kind = Kind::Text;
     Paragraph paragraph;
     Table table;
+    Chart chart;
 };
 
 struct ReportContent {

@@ -1,5 +1,6 @@
 #include "reportdocument.h"
 
+#include "fontbook.h"
 #include "reporterror.h"
 
 #include <QDir>
@@ -16,6 +17,10 @@ constexpr double FooterFromBottom = 12 * UnitsPerMm;
 void paintItems(QPainter& painter, const LaidOutPages& laid, int index, int count,
                 const QString& title) {
     const PageItems& items = laid.pages[index];
+    for (const PageStroke& s : items.strokes) {
+        painter.setPen(QPen(s.colour, s.width));
+        painter.drawLine(s.line);
+    }
     for (const PageFill& f : items.fills)
         painter.fillRect(f.rect, f.colour);
     painter.setPen(QPen(Qt::black, 5));
@@ -58,8 +63,8 @@ QSizeF defaultPaper(const QLocale& locale, bool landscape) {
 }
 
 ReportDocument::ReportDocument(ReportContent content, const QLocale& locale)
-    : content_(std::move(content)) {
-    pages_ = layOutPages(content_, defaultPaper(locale, content_.landscape));
+    : content_(std::move(content)), locale_(locale) {
+    pages_ = layOutPages(content_, defaultPaper(locale, content_.landscape), locale_);
 }
 
 void ReportDocument::paintPage(QPainter& painter, int index) const {
@@ -82,7 +87,7 @@ void ReportDocument::print(QPagedPaintDevice& device) const {
     }
     const bool same = qAbs(paper.width() - pages_.paper.width()) < 1 &&
                       qAbs(paper.height() - pages_.paper.height()) < 1;
-    const LaidOutPages other = same ? LaidOutPages() : layOutPages(content_, paper);
+    const LaidOutPages other = same ? LaidOutPages() : layOutPages(content_, paper, locale_);
     const LaidOutPages& laid = same ? pages_ : other;
 
     QPainter painter;

@@ -30,6 +30,7 @@ public:
 
 private:
     ReportContent content_;
+    QLocale locale_;
     LaidOutPages pages_;
 };
 

@@ -86,6 +86,14 @@ QString formatValue(const QVariant& value, ValueFormat format, const QLocale& lo
     return value.toString();
 }
 
+// What a chart takes from each row of its query: which column labels the place along its axis,
+// and which give its values.
+struct ChartFeed {
+    const TemplateChart* chart = nullptr;
+    int label = 0;
+    QList<int> values;
+};
+
 struct Prepared {
     const TemplateQuery* spec = nullptr;
     Statement statement;
@@ -96,7 +104,24 @@ struct Prepared {
     QList<int> children;
     std::unordered_map<int, std::string> childKeys;
     bool keepsScope = false; // a child reads this query's columns
+    std::vector<ChartFeed> charts;
 };
+
+// A value as a chart draws it: money in whole units, and a number written without the locale.
+double chartNumber(const QVariant& value, ValueFormat format, bool* ok) {
+    *ok = true;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return 0; // nothing is nought, as a month without orders
+    case QMetaType::LongLong:
+        return format == ValueFormat::Money ? double(value.toLongLong()) / Money::Scale
+                                            : double(value.toLongLong());
+    case QMetaType::Double:
+        return format == ValueFormat::Money ? value.toDouble() / Money::Scale : value.toDouble();
+    default:
+        return value.toString().trimmed().toDouble(ok);
+    }
+}
 
 class Filler {
 public:
@@ -115,8 +140,14 @@ public:
         mu::data root{mu::data::type::object};
         for (auto it = request_.parameters.cbegin(); it != request_.parameters.cend(); ++it)
             root[utf8(it.key())] = field(it.value());
-        const QDate today = request_.today.isValid() ? request_.today : QDate::currentDate();
-        root["today"] = field(dates::longDate(today, request_.locale));
+        root["today"] = field(dates::longDate(today(), request_.locale));
+        for (const Prepared& p : queries_)
+            for (const ChartFeed& feed : p.charts) {
+                QStringList names;
+                for (int c : feed.values)
+                    names << p.columns[c];
+                root[feed.chart->legendKey] = mu::data(utf8(names.join(u'|')));
+            }
         for (size_t i = 0; i < queries_.size(); ++i)
             if (queries_[i].spec->parent.isEmpty())
                 root[utf8(queries_[i].spec->name)] = rows(int(i), {});
@@ -145,7 +176,8 @@ private:
                 if (name.isEmpty() || name.front().isDigit())
                     throw ReportError(t_.queryError(
                         q, QStringLiteral("its values must be named, as in :ordnum")));
-                if (!request_.parameters.contains(name) && !ancestorHas(byName, q, name))
+                if (!request_.parameters.contains(name) && name != QLatin1String("today") &&
+                    !ancestorHas(byName, q, name))
                     throw ReportError(t_.queryError(
                         q, QStringLiteral("it uses :%1, which is neither a value handed to this "
                                           "report nor a column of a query above it")
@@ -163,9 +195,65 @@ private:
                 parent.childKeys[int(queries_.size())] = utf8(q.name);
                 parent.keepsScope = true;
             }
+            prepareCharts(p);
             byName.insert(q.name, int(queries_.size()));
             queries_.push_back(std::move(p));
         }
+    }
+
+    void prepareCharts(Prepared& p) const {
+        auto column = [&](const TemplateChart& chart, const QString& name) {
+            for (int c = 0; c < p.columns.size(); ++c)
+                if (p.columns[c].compare(name, Qt::CaseInsensitive) == 0)
+                    return c;
+            throw ReportError(t_.errorAt(
+                chart.line, QStringLiteral("the chart draws the column \"%1\", which the query "
+                                           "\"%2\" does not give")
+                                .arg(name, chart.query)));
+        };
+        for (const TemplateChart& chart : t_.charts) {
+            if (chart.query != p.spec->name)
+                continue;
+            ChartFeed feed;
+            feed.chart = &chart;
+            feed.label = chart.label.isEmpty() ? 0 : column(chart, chart.label);
+            for (const QString& name : chart.values)
+                feed.values << column(chart, name);
+            if (chart.values.isEmpty())
+                for (int c = 0; c < p.columns.size(); ++c)
+                    if (c != feed.label)
+                        feed.values << c;
+            if (feed.values.isEmpty())
+                throw ReportError(t_.errorAt(
+                    chart.line, QStringLiteral("the chart has no values to draw: the query "
+                                               "\"%1\" gives only the column \"%2\"")
+                                    .arg(chart.query, p.columns.value(feed.label))));
+            p.charts.push_back(feed);
+        }
+    }
+
+    // One row as its chart reads it: the label as the page writes it, the values as numbers.
+    std::string chartRow(const Prepared& p, const ChartFeed& feed) const {
+        const Statement& st = p.statement;
+        QString values;
+        for (int c : feed.values) {
+            const QVariant value = st.value(c);
+            bool ok = false;
+            const double number = chartNumber(value, p.formats[c], &ok);
+            if (!ok || !std::isfinite(number))
+                throw ReportError(t_.errorAt(
+                    feed.chart->line,
+                    QStringLiteral("the chart draws the column \"%1\", which holds \"%2\": "
+                                   "not a number")
+                        .arg(p.columns[c], value.toString().left(40))));
+            if (!values.isEmpty())
+                values += u' ';
+            values += QString::number(number, 'g', 15);
+        }
+        const QString label =
+            formatValue(st.value(feed.label), p.formats[feed.label], request_.locale);
+        return utf8(QStringLiteral("<chartrow label=\"%1\" values=\"%2\">")
+                        .arg(label.toHtmlEscaped(), values));
     }
 
     bool ancestorHas(const QHash<QString, int>& byName, const TemplateQuery& q,
@@ -194,6 +282,10 @@ private:
             for (const QString& c : p.columns)
                 known.insert(c);
         }
+        for (const TemplateChart& chart : t_.charts) {
+            known.insert(QString::fromStdString(chart.rowKey));
+            known.insert(QString::fromStdString(chart.legendKey));
+        }
         for (auto it = tag.globalMatch(t_.body); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const QString kind = m.captured(2);
@@ -220,8 +312,11 @@ private:
             const QString& name = p.parameters[i];
             if (const auto found = scope.constFind(name.toLower()); found != scope.cend())
                 st.bind(i + 1, *found);
+            else if (const auto given = request_.parameters.constFind(name);
+                     given != request_.parameters.cend())
+                st.bind(i + 1, *given);
             else
-                st.bind(i + 1, request_.parameters.value(name));
+                st.bind(i + 1, dates::toIso(today()));
         }
         mu::data list{mu::data::type::list};
         try {
@@ -241,6 +336,8 @@ private:
                     if (p.keepsScope)
                         inner.insert(p.columns[c].toLower(), value);
                 }
+                for (const ChartFeed& feed : p.charts)
+                    row[feed.chart->rowKey] = mu::data(chartRow(p, feed));
                 for (int child : p.children)
                     row[p.childKeys[child]] = rows(child, inner);
             }
@@ -249,6 +346,9 @@ private:
         }
         return list;
     }
+
+    // The day the report is made: {{today}} on the page, :today in a query.
+    QDate today() const { return request_.today.isValid() ? request_.today : QDate::currentDate(); }
 
     const ReportTemplate& t_;
     const ReportRequest& request_;

@@ -1,6 +1,7 @@
 #include "reporttemplate.h"
 
 #include "reporterror.h"
+#include "templatecharts.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,5 +121,6 @@ ReportTemplate ReportTemplate::load(const QString& path) {
     if (const auto m = stray.match(t.body); m.hasMatch())
         throw ReportError(t.errorAt(lineAt(t.body, m.capturedStart()),
                                     QStringLiteral("a query is not closed with </query>")));
+    takeCharts(t);
     return t;
 }

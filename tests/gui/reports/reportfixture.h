@@ -51,3 +51,18 @@ struct ReportProgram {
 };
 
 using reportfiles::pdfText;
+
+// An example of the guide to templates: its HTML block that begins with `opening`, or its last.
+inline QString guideExample(const QString& opening = QString()) {
+    QFile guide(QStringLiteral(QUORVEX_TEMPLATES_DIR "/../docs/templates.md"));
+    if (!guide.open(QIODevice::ReadOnly))
+        qFatal("cannot read the guide to templates");
+    const QString text = QString::fromUtf8(guide.readAll());
+    const QString fence = QStringLiteral("```html\n");
+    const qsizetype found =
+        opening.isEmpty() ? text.lastIndexOf(fence) : text.indexOf(fence + opening);
+    if (found < 0)
+        return {};
+    const qsizetype start = found + fence.size();
+    return text.mid(start, text.indexOf(QStringLiteral("```"), start) - start);
+}

@@ -107,6 +107,37 @@ private slots:
         QTest::newRow("query not closed")
             << QByteArray("<query name=\"a\">SELECT 1\n<query name=\"b\">SELECT 2</query>")
             << inFile.arg(2).arg("a query starts before the one above it is closed with </query>");
+        const QByteArray items =
+            "<query name=\"items\">SELECT code, descr, price FROM items</query>\n";
+        QTest::newRow("chart without a query")
+            << items + "\n<chart title=\"Prices\"></chart>"
+            << inFile.arg(3).arg("a chart needs the query whose rows it draws, as in <chart "
+                                 "query=\"months\">");
+        QTest::newRow("chart of an unknown query")
+            << items + "<chart query=\"item\"></chart>"
+            << inFile.arg(2).arg(
+                   "the chart draws the query \"item\", which this template does not declare");
+        QTest::newRow("chart of an unknown column")
+            << items + "<chart query=\"items\" values=\"price cost\"></chart>"
+            << inFile.arg(2).arg(
+                   "the chart draws the column \"cost\", which the query \"items\" does not give");
+        QTest::newRow("chart without values")
+            << QByteArray("<query name=\"codes\">SELECT code FROM items</query>\n"
+                          "<chart query=\"codes\"></chart>")
+            << inFile.arg(2).arg(
+                   "the chart has no values to draw: the query \"codes\" gives only the column "
+                   "\"code\"");
+        QTest::newRow("chart of text")
+            << items + "<chart query=\"items\" values=\"descr\"></chart>"
+            << inFile.arg(2).arg(
+                   "the chart draws the column \"descr\", which holds \"Test item\": not a number");
+        QTest::newRow("chart of another type")
+            << items + "<chart query=\"items\" type=\"pie\"></chart>"
+            << inFile.arg(2).arg(
+                   "a chart of the type \"pie\" cannot be drawn; charts are of the type \"bar\"");
+        QTest::newRow("chart with an unknown attribute")
+            << items + "<chart query=\"items\" colour=\"red\"></chart>"
+            << inFile.arg(2).arg("a chart has the unknown attribute \"colour\"");
         QTest::newRow("parent below")
             << QByteArray("<query name=\"a\" parent=\"b\">SELECT 1</query><query name=\"b\">SELECT "
                           "2</query>")
@@ -116,6 +147,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
         ReportProgram rp;
+        orderrows::addItem(rp.vendor(), "A1", "1.00");
         const QString path = rp.writeTemplate("broken.rpt", text);
         try {
             runReport(rp.request(path, {{"ordnum", "ABC1000000"}}));
@@ -177,11 +209,7 @@ private slots:
     }
 
     void theExampleInTheGuideWorks() {
-        QFile guide(QStringLiteral(QUORVEX_TEMPLATES_DIR "/../docs/templates.md"));
-        QVERIFY(guide.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(guide.readAll());
-        const qsizetype start = text.lastIndexOf("```html\n") + 8;
-        const QString example = text.mid(start, text.indexOf("```", start) - start);
+        const QString example = guideExample();
         QVERIFY(example.contains("<query"));
         ReportProgram rp;
         orderrows::addItem(rp.vendor(), "AB12", "2.50", "Widget");

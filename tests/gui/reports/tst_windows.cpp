@@ -119,6 +119,9 @@ private slots:
         auto* window = ReportWindow::existing<frmrptoutitm>();
         QVERIFY(window && window->isVisible());
         QString text = savedText(rp, window, "outstanding.pdf");
+        QVERIFY(text.contains(QRegularExpression(
+            "Outstanding value by order status.*Printed\\s+Exported\\s+Part received.*Code",
+            QRegularExpression::DotMatchesEverythingOption)));
         for (const char* code : {"A1", "B1", "C1"})
             QVERIFY2(text.contains(QString(code) + "  "), qPrintable(text));
         for (const char* code : {"A2", "A3", "D1", "E1", "F1"})
@@ -158,8 +161,19 @@ private slots:
         auto* window = ReportWindow::existing<frmrpordhist>();
         QVERIFY(window);
         const QString text = savedText(rp, window, "history.pdf");
-        const qsizetype june = text.indexOf("June 2026");
-        const qsizetype may = text.indexOf("May 2026");
+        // The chart of the last twelve months opens the report, its months oldest first.
+        const qsizetype chart = text.indexOf("Order value by month");
+        QVERIFY2(chart >= 0, qPrintable(text));
+        qsizetype month = chart;
+        for (int m = 0; m < 12; ++m) {
+            const QString name = QLocale().toString(QDate(2025, 7, 1).addMonths(m), "MMMM");
+            month = text.indexOf(name, month);
+            QVERIFY2(month > chart, qPrintable(name));
+        }
+        const qsizetype table = text.indexOf("Reprints");
+        QVERIFY(table > month);
+        const qsizetype june = text.indexOf("June 2026", table);
+        const qsizetype may = text.indexOf("May 2026", table);
         QVERIFY2(june >= 0 && may > june, qPrintable(text));
         QVERIFY(text.indexOf("ABC1000002") < text.indexOf("ABC1000001"));
         QVERIFY(text.indexOf("ABC1000001") < may && may < text.indexOf("ABC1000000"));
