@@ -335,6 +335,7 @@ void frmMain::exitProgram() {
 void frmMain::about() {
     auto* splash = new frmsplash(this);
     splash->setShowAsSplash(false);
+    splash->setDataFolder(session_.programDir);
     splash->show();
     splash->repaint();
     splash->setProgress(QString());

@@ -30,6 +30,19 @@ DataError markerError(const QString& dir) {
                          .arg(QDir::toNativeSeparators(files::lockFilePath(dir))));
 }
 
+// A missing template is reported where it is used; the start goes on without it.
+void copyTemplates(const Session& session) {
+    if (session.shippedTemplates.isEmpty())
+        return;
+    const files::TemplateCopies done =
+        files::copyShippedTemplates(session.shippedTemplates, session.programDir);
+    for (const QString& name : done.kept)
+        qInfo("Keeping your own %s; the one shipped with this release differs", qPrintable(name));
+    for (const QString& problem : done.failed)
+        qWarning("A report template could not be copied into the data folder: %s",
+                 qPrintable(problem));
+}
+
 } // namespace
 
 bool RunStartup(Session& session, const std::function<void(const QString&)>& onProgress) {
@@ -49,6 +62,14 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
     auto hideSplash = [&] { splash.hide(); };
 
     if (!inUse) {
+        // An installed program's data folder is the user's own, made on the first start there.
+        if (!QDir().mkpath(session.programDir)) {
+            hideSplash();
+            ReportSystemDbProblem(
+                session, DataError(QStringLiteral("The data folder %1 could not be made")
+                                       .arg(QDir::toNativeSeparators(session.programDir))));
+            return false;
+        }
         // Taken before anything is created, so two starts at once cannot both create the file.
         if (!session.lock.acquire(files::lockFilePath(session.programDir))) {
             if (QFile::exists(files::lockFilePath(session.programDir))) {
@@ -63,6 +84,7 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
         }
         // A compaction cut short leaves its copy behind; the database itself is whole.
         files::removeDatabaseFile(files::scratchPath(session.programDir));
+        copyTemplates(session);
     }
     std::optional<DataError> creationFailed;
     if (!present && !inUse) {

@@ -138,6 +138,43 @@ private slots:
         QVERIFY(QFile::exists(prog.path("quorvex.mdb")));
     }
 
+    // An installed program's first start: the user's folder does not exist yet.
+    void firstStartMakesTheDataFolderAndCopiesTheTemplates() {
+        TempProgram prog;
+        Session& s = prog.session();
+        s.programDir = prog.path("home/.local/share/quorvex");
+        s.shippedTemplates = prog.path("share/quorvex/templates");
+        QVERIFY(QDir().mkpath(s.shippedTemplates));
+        for (const char* name : {"ordform.rpt", "prtord.rpt"}) {
+            QFile t(QDir(s.shippedTemplates).filePath(name));
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write(QByteArray("shipped ") + name);
+        }
+        QVERIFY(RunStartup(s));
+        const QDir data(s.programDir);
+        QVERIFY(data.exists("quorvex.mdb") && data.exists("quorvex.ldb"));
+        QFile copy(data.filePath("ordform.rpt"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("shipped ordform.rpt"));
+        QVERIFY(data.exists("prtord.rpt"));
+        QTRY_VERIFY(mainWindow(s).findChild<frmsysdefaults*>());
+        QVERIFY(prog.messages().shown().isEmpty());
+    }
+
+    void aDataFolderThatCannotBeMadeIsReported() {
+        TempProgram prog;
+        QFile blocker(prog.path("home"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Session& s = prog.session();
+        s.programDir = prog.path("home/.local/share/quorvex");
+        QVERIFY(!RunStartup(s));
+        QCOMPARE(prog.messages().texts(),
+                 QStringList({"There is a problem with the system database, please check the "
+                              "system database (The data folder " +
+                              QDir::toNativeSeparators(s.programDir) + " could not be made)"}));
+    }
+
     void unreadableDatabaseIsReportedAndEndsTheStart() {
         TempProgram prog;
         QFile junk(prog.path("quorvex.mdb"));

@@ -3,6 +3,7 @@
 #include "formhelpers.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,10 @@ frmsplash::frmsplash(QWidget* parent) : QWidget(parent) {
     owner_->setWordWrap(true);
     progress_ = new QLabel(QStringLiteral("Initializing application. Please wait..."), this);
     progress_->setObjectName("Label3");
+    dataFolder_ = new QLabel(this);
+    dataFolder_->setObjectName("lblDataFolder");
+    dataFolder_->setWordWrap(true);
+    dataFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     exit_ = new QPushButton(QStringLiteral("&Exit"), this);
     exit_->setObjectName("Command1");
     web_ = new QPushButton(webAddress(), this);
@@ -72,6 +77,7 @@ frmsplash::frmsplash(QWidget* parent) : QWidget(parent) {
     layout->addWidget(version_);
     layout->addWidget(owner_);
     layout->addWidget(progress_);
+    layout->addWidget(dataFolder_);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
     applyMode();
@@ -99,6 +105,12 @@ QString frmsplash::webAddress() {
     return QStringLiteral(QUORVEX_WEB_ADDRESS);
 }
 
+void frmsplash::setDataFolder(const QString& folder) {
+    dataFolder_->setText(QStringLiteral("Data folder: %1").arg(QDir::toNativeSeparators(folder)));
+    applyMode();
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+}
+
 void frmsplash::setUrlOpener(std::function<void(const QString&)> opener) {
     urlOpener() = std::move(opener);
 }
@@ -120,6 +132,7 @@ void frmsplash::applyMode() {
     exit_->setVisible(!showAsSplash_);
     web_->setVisible(!showAsSplash_);
     progress_->setVisible(showAsSplash_);
+    dataFolder_->setVisible(!showAsSplash_ && !dataFolder_->text().isEmpty());
 }
 
 void frmsplash::setProgress(const QString& text) {

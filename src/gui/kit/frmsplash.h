@@ -29,6 +29,9 @@ public:
     // A program other than Quorvex puts its own line in before the window is shown.
     void setVersionLine(const QString& text);
     static QString webAddress();
+    // The about box says where the databases and templates are, so a user can find them to back
+    // them up or change a template.
+    void setDataFolder(const QString& folder);
 
     // Opens addresses; tests replace it to see what would be opened.
     static void setUrlOpener(std::function<void(const QString&)> opener);
@@ -45,6 +48,7 @@ private:
     QLabel* version_ = nullptr;
     QLabel* owner_ = nullptr;
     QLabel* progress_ = nullptr;
+    QLabel* dataFolder_ = nullptr;
     QPushButton* exit_ = nullptr;
     QPushButton* web_ = nullptr;
 };

@@ -11,13 +11,17 @@ class MainFrame;
 // The program's shared state, one per run, handed by reference to every window.
 class Session {
 public:
-    // programDir: the folder that holds the program and, beside it, every database file.
+    // programDir: the data folder, which holds every database file and the report templates:
+    // the program's own folder, or the user's for an installed program (files::dataFolder).
     explicit Session(const QString& programDir);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     QString programDir;
+    // Where the report templates that came with the program lie, when Quorvex is to copy them
+    // into the data folder at start; empty where they are there already.
+    QString shippedTemplates;
 
     Database sysconn;
     Database vendconn;

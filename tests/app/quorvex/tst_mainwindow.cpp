@@ -252,7 +252,7 @@ private slots:
         QVERIFY(splash.isVisible());
         QCOMPARE(splash.windowType(), Qt::Dialog);
         QVERIFY(!(splash.windowFlags() & Qt::WindowMinMaxButtonsHint));
-        QVERIFY(!visible("Label3"));
+        QVERIFY(!visible("Label3") && !visible("lblDataFolder"));
         QVERIFY(visible("Command1") && visible("cmdie"));
         QString opened;
         frmsplash::setUrlOpener([&](const QString& address) { opened = address; });
@@ -271,6 +271,10 @@ private slots:
         QVERIFY(about->isVisible());
         QVERIFY(!about->ShowAsSplash());
         QVERIFY(about->findChild<QLabel*>("Label3")->text().isEmpty());
+        // Where the databases and templates are, for a backup or a changed template.
+        auto* folder = about->findChild<QLabel*>("lblDataFolder");
+        QVERIFY(folder->isVisible());
+        QCOMPARE(folder->text(), "Data folder: " + QDir::toNativeSeparators(prog.dir()));
         QVERIFY(about->windowFlags() & Qt::WindowStaysOnTopHint);
         QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
         QTRY_VERIFY(main.findChild<frmsplash*>() == nullptr);
