@@ -15,6 +15,7 @@
 // which a busy machine does not inflate.
 
 #include "benchvendor.h"
+#include "cipherkeys.h"
 #include "frmaddedititem.h"
 #include "frmfind.h"
 #include "itemstore.h"
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
     auto step = [&](const char* name, const std::function<void()>& work) {
         selectMs += figures.time(name, work);
     };
+    // A program starting afresh derives the file's key at its first opening.
+    cipherkeys::forget();
     step("select-open", [&] { vendorselect::OpenVendor(session, Vendor, "Bench Supplies"); });
     step("select-count-expired",
          [&] { expired = itemstore::CountExpiredPrices(session.vendconn, session.today()); });
@@ -223,8 +226,8 @@ int main(int argc, char** argv) {
     step("select-reprice", [&] { RepriceOpenOrders(session.vendconn); });
     step("select-live-order", [&] { live = HasLiveOrder(session.vendconn); });
     figures.add("select-total", selectMs, cpuMs() - selectCpu);
-    std::printf("selection: %d expired prices counted, live order %s\n", expired,
-                live ? "found" : "none");
+    std::printf("selection: %d expired prices counted, live order %s, pages of %d bytes\n", expired,
+                live ? "found" : "none", session.vendconn.scalar("PRAGMA page_size").toInt());
 
     // The count alone, as the list takes it when it opens.
     figures.time("find-count", [&] {

@@ -1,6 +1,7 @@
 #include "damage.h"
 
 #include "Databasemod.h"
+#include "cipherkeys.h"
 
 #include <QFile>
 #include <QProcess>
@@ -45,7 +46,9 @@ void apply(const QString& path, const QString& how, const QString& password) {
         replace(path, contents.left(contents.size() / 2));
     } else if (how == "damaged page") {
         QRandomGenerator noise(15);
-        for (qsizetype i = 3 * 1024; i < 5 * 1024 && i < contents.size(); ++i)
+        // The fourth and fifth pages: the first, which proves the key, stays whole.
+        for (qsizetype i = 3 * cipherkeys::PageSize;
+             i < 5 * cipherkeys::PageSize && i < contents.size(); ++i)
             contents[i] = char(noise.bounded(256));
         replace(path, contents);
     } else if (how == "plain SQLite") {

@@ -1,5 +1,6 @@
 #include "compact.h"
 
+#include "cipherkeys.h"
 #include "database.h"
 
 #include <QFile>
@@ -33,6 +34,9 @@ CompactOutcome compactDatabase(const QString& dbPath, const QString& password,
         // Fold the write-ahead log in first so the copy sees every committed row.
         db.execScript("PRAGMA wal_checkpoint(TRUNCATE)");
         db.exec("ATTACH DATABASE ? AS compacted KEY ?", scratchPath, password);
+        // An older file's small pages become the size of a new file's.
+        db.execScript(
+            QStringLiteral("PRAGMA compacted.cipher_page_size = %1").arg(cipherkeys::PageSize));
         db.scalar("SELECT sqlcipher_export('compacted')");
         db.execScript("DETACH DATABASE compacted");
         db.close();

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "cipherkeys.h"
 #include "dates.h"
 
 #include <QFileInfo>
@@ -290,43 +291,54 @@ void Database::openWith(const QString& path, const QString& password, Access acc
                             DataError::Cause::Empty);
     }
 
-    sqlite3* raw = nullptr;
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
                       : access == Access::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                  : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
-    std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK) {
-        const DataError::Cause cause = openingCause(raw, rc);
+    const QByteArray key = cipherkeys::keyFor(path, password);
+    // A file made before pages grew to 4 KB is read with the size it has; one being made gets
+    // the new size.
+    const bool made = QFileInfo(path).size() > 0;
+    std::unique_ptr<sqlite3, Closer> db;
+    for (const int pageSize : {cipherkeys::PageSize, cipherkeys::OldPageSize}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK) {
+            const DataError::Cause cause = openingCause(raw, rc);
+            throw DataError(QStringLiteral("Cannot open %1: %2")
+                                .arg(path, cause != DataError::Cause::Other
+                                               ? DataError::reasonText(cause)
+                                               : QString::fromUtf8(raw ? sqlite3_errmsg(raw)
+                                                                       : "out of memory")),
+                            cause);
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        if (sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
+            throw DataError(QStringLiteral("Cannot key %1").arg(path));
+        auto run = [raw](const char* sql) {
+            return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+        };
+        // Files keep the settings of the 3.x library so both library generations read them.
+        if (version.section('.', 0, 0).toInt() >= 4)
+            run("PRAGMA cipher_compatibility = 3");
+        run(QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(pageSize)).constData());
+        if (run("SELECT count(*) FROM sqlite_master") == SQLITE_OK)
+            break;
+        DataError::Cause cause = openingCause(raw, SQLITE_ERROR);
+        // Anything the engine cannot name here is most often a key that does not fit.
+        if (cause == DataError::Cause::Other)
+            cause = DataError::Cause::NotADatabase;
+        // Pages of the other size do not decrypt either.
+        if (made && cause == DataError::Cause::NotADatabase && pageSize != cipherkeys::OldPageSize)
+            continue;
         throw DataError(
-            QStringLiteral("Cannot open %1: %2")
-                .arg(path, cause != DataError::Cause::Other
-                               ? DataError::reasonText(cause)
-                               : QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory")),
-            cause);
+            QStringLiteral("%1 cannot be read: %2").arg(path, DataError::reasonText(cause)), cause);
     }
-    sqlite3_extended_result_codes(db.get(), 1);
-
-    const QByteArray key = password.toUtf8();
-    if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK)
-        throw DataError(QStringLiteral("Cannot key %1").arg(path));
-
     // The handle outlives the move into db_ below.
     sqlite3* const handle = db.get();
     auto run = [handle](const char* sql) {
         return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
     };
-    // Files keep the settings of the 3.x library so both library generations read them.
-    if (version.section('.', 0, 0).toInt() >= 4)
-        run("PRAGMA cipher_compatibility = 3");
-    if (run("SELECT count(*) FROM sqlite_master") != SQLITE_OK) {
-        DataError::Cause cause = openingCause(db.get(), SQLITE_ERROR);
-        // Anything the engine cannot name here is most often a key that does not fit.
-        if (cause == DataError::Cause::Other)
-            cause = DataError::Cause::NotADatabase;
-        throw DataError(
-            QStringLiteral("%1 cannot be read: %2").arg(path, DataError::reasonText(cause)), cause);
-    }
     sqlite3_busy_timeout(db.get(), 2000);
     db_ = std::move(db);
     path_ = path;

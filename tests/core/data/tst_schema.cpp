@@ -170,15 +170,67 @@ private slots:
             table = "Sysset";
         }
         int code = 0;
-        const QString keyed = runClient(
-            file,
-            QStringLiteral("PRAGMA key='%1';\nSELECT name FROM sqlite_master WHERE type='table';\n")
-                .arg(password),
-            &code);
+        const QString keyed =
+            runClient(file,
+                      QStringLiteral("PRAGMA key='%1';\nPRAGMA cipher_page_size = 4096;\n"
+                                     "SELECT name FROM sqlite_master WHERE type='table';\n")
+                          .arg(password),
+                      &code);
         QVERIFY2(keyed.contains(table), qPrintable(keyed));
         const QString plain = runClient(file, "SELECT name FROM sqlite_master;\n", &code);
         QVERIFY2(!plain.contains(table), qPrintable(plain));
         QVERIFY(plain.contains("not a database") || plain.contains("encrypted"));
+    }
+
+    // Files made before pages grew to 4 KB open as they are, for reading and writing, and the
+    // next compaction gives them the new size; the client reads each as the README says.
+    void filesOfBothPageSizesOpenAndCompactionConvertsTheOld() {
+        TempProgram prog;
+        files::CreateVendorDb(prog.dir(), "NEW");
+        const QString made = prog.path("NEWvendor.mdb");
+        const QString old = prog.path("OLDvendor.mdb");
+        const QString key = QStringLiteral("PRAGMA key='%1';\n").arg(files::VendorPassword);
+        const QString bigPages = QStringLiteral("PRAGMA cipher_page_size = 4096;\n");
+        {
+            Database db;
+            db.open(made, files::VendorPassword);
+            QCOMPARE(db.scalar("PRAGMA page_size").toInt(), 4096);
+            db.exec("INSERT INTO items VALUES ('A1', 'First', 1, 1, 10000, '2030-01-01')");
+        }
+        int code = 0;
+        QString out = runClient(made,
+                                key + bigPages +
+                                    QStringLiteral("ATTACH '%1' AS old KEY '%2';\n"
+                                                   "PRAGMA old.cipher_page_size = 1024;\n"
+                                                   "SELECT sqlcipher_export('old');\n")
+                                        .arg(old, files::VendorPassword),
+                                &code);
+        QVERIFY2(code == 0, qPrintable(out));
+        out = runClient(old, key + "SELECT descr FROM items;\n", &code);
+        QVERIFY2(out.contains("First"), qPrintable(out));
+
+        {
+            Database db;
+            files::openVendorDb(db, prog.dir(), "OLDvendor.mdb");
+            QCOMPARE(db.scalar("PRAGMA page_size").toInt(), 1024);
+            db.exec("INSERT INTO items VALUES ('B2', 'Second', 1, 1, 20000, '2030-01-01')");
+            Database reader;
+            files::openVendorDbReadOnly(reader, prog.dir(), "OLDvendor.mdb");
+            QCOMPARE(reader.scalar("SELECT count(*) FROM items").toInt(), 2);
+        }
+        const CompactOutcome outcome =
+            compactDatabase(old, files::VendorPassword, prog.path("Quorvexcomp.mdb"));
+        QVERIFY2(outcome.completed, qPrintable(outcome.detail));
+        Database db;
+        files::openVendorDb(db, prog.dir(), "OLDvendor.mdb");
+        QCOMPARE(db.scalar("PRAGMA page_size").toInt(), 4096);
+        QCOMPARE(db.scalar("SELECT group_concat(descr, ',') FROM items ORDER BY code").toString(),
+                 QString("First,Second"));
+        db.close();
+        out = runClient(old, key + bigPages + "SELECT descr FROM items ORDER BY code;\n", &code);
+        QVERIFY2(out.contains("First\nSecond"), qPrintable(out));
+        out = runClient(old, key + "SELECT descr FROM items;\n", &code);
+        QVERIFY2(!out.contains("First"), qPrintable(out));
     }
 
     void wrongPasswordIsRefusedClearly() {

@@ -374,7 +374,7 @@ private slots:
             Database db;
             files::openVendorDb(db, prog.dir(), "BBBvendor.mdb");
             Transaction tx(db);
-            for (int i = 0; i < 3000; ++i)
+            for (int i = 0; i < 8000; ++i)
                 orderrows::addItem(db, QString("W%1").arg(i), "1.50", QString("Widget %1").arg(i));
             tx.commit();
         }
