@@ -30,10 +30,15 @@ public:
 
 private:
     qreal measure(int font, QStringView text, bool passing);
+    // The width of text made only of characters that are laid side by side as they are (Latin,
+    // Greek, Cyrillic, common punctuation), as the sum of their advances; false for any other.
+    bool addAdvances(int font, QStringView text, qreal* width);
 
     std::vector<QFont>& fonts_;
     std::vector<QFontMetricsF> metrics_;
     std::vector<QHash<QString, qreal>> widths_;
+    // Each font's advance of every character it has measured alone; below 0 when not yet.
+    std::vector<std::vector<float>> advances_;
     QHash<int, int> index_;
 };
 

@@ -184,7 +184,12 @@ public:
             }
             const qsizetype next = html.indexOf(u'<', i + 1);
             const qsizetype end = next < 0 ? n : next;
-            text(decodeEntities(QStringView(html).mid(i, end - i)));
+            const QStringView chunk = QStringView(html).mid(i, end - i);
+            // Most text of a long report holds no entity and needs no copy to decode it.
+            if (chunk.contains(u'&'))
+                text(decodeEntities(chunk));
+            else
+                text(chunk);
             i = end;
         }
         endTable();
@@ -266,12 +271,13 @@ private:
         return &paragraph_;
     }
 
-    void text(const QString& raw) {
+    void text(QStringView raw) {
         Paragraph* para = target();
         if (!para)
             return;
         const TextStyle style = styles_.back().second;
         QString add;
+        add.reserve(raw.size() + 1);
         for (const QChar c : raw) {
             if (c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f') {
                 pendingSpace_ = true;
@@ -518,6 +524,9 @@ private:
             if (header)
                 style.flags |= TextStyle::Bold;
             pushStyle(QStringLiteral("cell"), style);
+            // A row has as many cells as the one before it, nearly always.
+            if (row_->cells.isEmpty())
+                row_->cells.reserve(lastRowCells_);
             row_->cells.append(TableCell());
             cell_ = &row_->cells.back();
             cell_->colspan =
@@ -592,6 +601,7 @@ private:
         if (!row_)
             return;
         if (!row_->cells.isEmpty()) {
+            lastRowCells_ = row_->cells.size();
             if (section_ == Section::Head)
                 head_.append(*row_);
             else if (section_ == Section::Foot)
@@ -641,6 +651,7 @@ private:
     Qt::Alignment rowAlign_;
     QColor rowBackground_;
     int nested_ = 0;
+    qsizetype lastRowCells_ = 1;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fontbook.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -23,7 +24,8 @@ struct Fragment {
 // What a line may break before: a word made of one or more differently styled fragments, or a
 // forced line break.
 struct Word {
-    QList<Fragment> fragments;
+    // Nearly every word is one fragment, kept in the word rather than apart from it.
+    QVarLengthArray<Fragment, 1> fragments;
     qreal width = 0;
     qreal space = 0; // width of the blank before it; 0 when glued to the word before
     bool lineBreak = false;

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <kainjow/mustache.hpp>
 #include <unordered_map>
 #include <vector>
@@ -318,14 +319,12 @@ private:
             else
                 st.bind(i + 1, dates::toIso(today()));
         }
-        mu::data list{mu::data::type::list};
+        // Gathered where they never move: a list of the library copies every row, children
+        // and all, each time it grows, since its rows cannot promise to move without failing.
+        std::deque<mu::data> gathered;
         try {
             while (st.next()) {
-                list.push_back(mu::data(mu::data::type::object));
-                // The library hands its lists out read-only and copies whatever it is given;
-                // the rows are this function's own, so they are filled in place rather than
-                // copied whole, which would cost more than running the queries.
-                auto& row = const_cast<mu::data&>(list.list_value().back());
+                auto& row = gathered.emplace_back(mu::data::type::object);
                 QHash<QString, QVariant> inner;
                 if (p.keepsScope)
                     inner = scope;
@@ -344,6 +343,14 @@ private:
         } catch (const DataError& e) {
             throw ReportError(t_.queryError(*p.spec, e.text()));
         }
+        // The library hands its lists out read-only and copies whatever it is given; the rows
+        // are this function's own, so they are moved in rather than copied whole, which would
+        // cost more than running the queries.
+        mu::data list{mu::data::type::list};
+        auto& items = const_cast<mu::list&>(list.list_value());
+        items.reserve(gathered.size());
+        for (mu::data& row : gathered)
+            items.push_back(std::move(row));
         return list;
     }
 
