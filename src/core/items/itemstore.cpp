@@ -66,9 +66,14 @@ int CountExpiredPrices(Database& db, const QDate& today) {
 int ZeroExpiredPrices(Database& db, const QDate& today) {
     Transaction tx(db);
     // Items zeroed before already hold what this would write; rewriting them at every selection
-    // would cost a page write per few items of a large catalogue.
-    db.exec(QStringLiteral("UPDATE items SET price = 0, priceexp = ?1 WHERE priceexp < ?2 "
-                           "AND NOT (priceexp = ?1 AND price = 0)"),
+    // would cost a page write per few items of a large catalogue. The expired items are asked
+    // for as ranges of the expiry index around those zeroed before, so that they, most of the
+    // expired items of a large catalogue, are not even read.
+    db.exec(QStringLiteral("UPDATE items SET price = 0, priceexp = ?1 "
+                           "WHERE priceexp < min(?1, ?2) "
+                           "OR (priceexp = ?1 AND price < 0 AND ?1 < ?2) "
+                           "OR (priceexp = ?1 AND price > 0 AND ?1 < ?2) "
+                           "OR (priceexp > ?1 AND priceexp < ?2)"),
             dates::toIso(ExpiredPriceDate), dates::toIso(today));
     const int changed = db.changes();
     tx.commit();

@@ -213,8 +213,13 @@ private slots:
             db.exec("UPDATE items SET priceexp = ? WHERE code = ?", QString(item.expiry),
                     QString(item.code));
         }
+        // A clock set back before the fixed date finds only what expired before it.
+        const QDate setBack(2019, 6, 1);
+        QCOMPARE(itemstore::CountExpiredPrices(db, setBack), 1);
+        QCOMPARE(itemstore::ZeroExpiredPrices(db, setBack), 1);
+        QCOMPARE(orderrows::itemPrice(db, "FIXEDDATE"), Money::parse("1.50").value());
         QCOMPARE(itemstore::CountExpiredPrices(db, prog.session().today()), 5);
-        QCOMPARE(itemstore::ZeroExpiredPrices(db, prog.session().today()), 4);
+        QCOMPARE(itemstore::ZeroExpiredPrices(db, prog.session().today()), 3);
         for (const auto& item : items) {
             const bool today = QByteArray(item.code) == "TODAY";
             QCOMPARE(orderrows::itemPrice(db, item.code),
