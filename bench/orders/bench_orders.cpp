@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     // Step the selection list.
     Keyset keys;
     timer.restart();
-    orderstore::openSelection(keys, db, OrderList::All);
+    orderstore::openSelection(keys, db, OrderList::ToLoad);
     const double open = msSince(timer);
     std::printf("opening the selection list of %d orders: %.2f ms\n", keys.count(), open);
     std::vector<double> steps;

@@ -12,4 +12,5 @@
 #include "lockfile.h"
 #include "money.h"
 #include "schema.h"
+#include "statusletter.h"
 #include "templatecopies.h"

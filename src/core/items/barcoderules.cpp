@@ -16,7 +16,7 @@ BarcodeRule fromRow(const Statement& row) {
     rule.codestart = row.text(1);
     rule.skipfirst = row.toInt(2);
     rule.skiplast = row.toInt(3);
-    rule.active = row.text(4) == QLatin1String("A");
+    rule.active = letterOf(row.text(4)) == activestatus::Active;
     return rule;
 }
 
@@ -32,6 +32,7 @@ std::vector<BarcodeRule> readAll(Statement st) {
 namespace barcodestore {
 
 std::vector<BarcodeRule> All(Database& db) {
+    // Active rules first: A sorts before D.
     return readAll(db.query(Columns + "ORDER BY status, codenum"));
 }
 
@@ -51,15 +52,15 @@ std::optional<BarcodeRule> WithPrefix(Database& db, const QString& prefix, int e
 }
 
 int Add(Database& db, const QString& prefix, int skipfirst, int skiplast) {
-    db.exec("INSERT INTO barcodes (codestart, skipfirst, skiplast, status) VALUES (?,?,?,'A')",
-            prefix, skipfirst, skiplast);
+    db.exec("INSERT INTO barcodes (codestart, skipfirst, skiplast, status) VALUES (?,?,?,?)",
+            prefix, skipfirst, skiplast, letterText(activestatus::Active));
     return int(db.lastInsertRowId());
 }
 
 void Update(Database& db, int codenum, const QString& prefix, int skipfirst, int skiplast) {
-    db.exec("UPDATE barcodes SET codestart = ?, skipfirst = ?, skiplast = ?, status = 'A' "
+    db.exec("UPDATE barcodes SET codestart = ?, skipfirst = ?, skiplast = ?, status = ? "
             "WHERE codenum = ?",
-            prefix, skipfirst, skiplast, codenum);
+            prefix, skipfirst, skiplast, letterText(activestatus::Active), codenum);
 }
 
 std::optional<bool> ToggleStatus(Database& db, int codenum) {
@@ -67,8 +68,8 @@ std::optional<bool> ToggleStatus(Database& db, int codenum) {
     if (!rule)
         return std::nullopt;
     const bool active = !rule->active;
-    db.exec("UPDATE barcodes SET status = ? WHERE codenum = ?", QString(active ? "A" : "D"),
-            codenum);
+    db.exec("UPDATE barcodes SET status = ? WHERE codenum = ?",
+            letterText(active ? activestatus::Active : activestatus::Deactivated), codenum);
     return active;
 }
 
@@ -78,7 +79,8 @@ BarcodeRules loadbarcoderules(Database& db, const std::function<void(const QStri
     if (progress)
         progress(QStringLiteral("Loading Barcode rules"));
     BarcodeRules rules;
-    rules.entries = readAll(db.query(Columns + "WHERE status = 'A' ORDER BY codenum"));
+    rules.entries = readAll(
+        db.query(Columns + "WHERE status = ? ORDER BY codenum", letterText(activestatus::Active)));
     rules.present = !rules.entries.empty();
     if (rules.entries.size() == 1)
         rules.entries.insert(rules.entries.begin(), BarcodeRule{});

@@ -43,7 +43,7 @@ QString nameOfEntry(const QString& entry) {
 }
 
 bool entryDeactivated(const QString& entry) {
-    return entry.endsWith(QLatin1Char('D'));
+    return entry.endsWith(activestatus::Deactivated);
 }
 
 std::optional<VendorTexts> vendorTexts(Database& vendconn) {
@@ -104,8 +104,7 @@ std::vector<Line> lines(Database& vendconn, const QString& orderid) {
         l.linedate = row.date(6);
         l.recvqty = row.toInt(7);
         l.recvdate = row.date(8);
-        const QString status = row.text(9);
-        l.status = status.isEmpty() ? QChar() : status.at(0);
+        l.status = letterOf(row.text(9));
         result.push_back(std::move(l));
     }
     return result;

@@ -1,10 +1,11 @@
 #include "liveorder.h"
 
 #include "Databasemod.h"
+#include "orderstatus.h"
 
 bool HasLiveOrder(Database& vendconn) {
     return vendconn
         .scalar(QStringLiteral("SELECT 1 FROM orderhead WHERE status = ? LIMIT 1"),
-                QStringLiteral("L"))
+                letterText(orderstatus::Live))
         .isValid();
 }

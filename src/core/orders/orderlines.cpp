@@ -21,8 +21,7 @@ LineRow lineFromRow(const Statement& row, bool receiving) {
     r.qty = receiving ? row.toInt(3) - r.recvqty : row.toInt(3);
     r.price = row.money(4);
     r.packqty = hasItem ? row.toInt(5) : 1;
-    const QString status = row.text(6);
-    r.status = status.isEmpty() ? QChar() : status.at(0);
+    r.status = letterOf(row.text(6));
     r.lineval = row.money(7);
     return r;
 }
@@ -40,10 +39,6 @@ Money storedTotal(Database& db, const QString& orderid) {
     if (!row.next())
         throw DataError(QStringLiteral("The order %1 does not exist").arg(orderid));
     return row.money(0);
-}
-
-QString letter(QChar status) {
-    return QString(status);
 }
 
 } // namespace
@@ -94,7 +89,7 @@ LineChange addline(Database& db, const QString& orderid, const QString& code, in
             change.kind = Kind::Removed;
             db.exec(QStringLiteral("UPDATE orderline SET qty = 0, lineval = 0, status = ? "
                                    "WHERE rowid = ?"),
-                    letter(orderstatus::Cancelled), rowid);
+                    letterText(orderstatus::Cancelled), rowid);
         } else {
             change.kind = picked ? Kind::Changed : Kind::Increased;
             const int newQty = picked ? qty : oldQty + qty;
@@ -102,7 +97,7 @@ LineChange addline(Database& db, const QString& orderid, const QString& code, in
             change.total = (change.total + value).roundedToCents();
             db.exec(QStringLiteral("UPDATE orderline SET qty = ?, lineval = ?, status = ? "
                                    "WHERE rowid = ?"),
-                    newQty, value, letter(orderstatus::Live), rowid);
+                    newQty, value, letterText(orderstatus::Live), rowid);
         }
     } else {
         found = Statement();
@@ -118,7 +113,7 @@ LineChange addline(Database& db, const QString& orderid, const QString& code, in
         db.exec(QStringLiteral("INSERT INTO orderline (orderid, line, code, linedate, status, "
                                "qty, price, lineval, recvqty, recvdate) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                orderid, number, code, today, letter(orderstatus::Live), qty, unit, value,
+                orderid, number, code, today, letterText(orderstatus::Live), qty, unit, value,
                 NothingReceived);
         rowid = db.lastInsertRowId();
     }
@@ -132,8 +127,8 @@ LineChange addline(Database& db, const QString& orderid, const QString& code, in
 ReceiptTotals receiptTotals(Database& db, const QString& orderid) {
     Statement row = db.query(QStringLiteral("SELECT COALESCE(SUM(qty), 0), "
                                             "COALESCE(SUM(recvqty), 0) FROM orderline "
-                                            "WHERE orderid = ? AND status <> 'C'"),
-                             orderid);
+                                            "WHERE orderid = ? AND status <> ?"),
+                             orderid, letterText(orderstatus::Cancelled));
     ReceiptTotals totals;
     if (row.next()) {
         totals.ordered = row.toInt64(0);
@@ -155,9 +150,9 @@ std::optional<LineRow> receiveLine(Database& db, const QString& orderid, const Q
     WriteUnit unit(db);
     // A line taken off the order (C) receives nothing; the live line of that code does.
     Statement found = db.query(QStringLiteral("SELECT rowid, qty - recvqty FROM orderline "
-                                              "WHERE orderid = ? AND code = ? AND status <> 'C' "
+                                              "WHERE orderid = ? AND code = ? AND status <> ? "
                                               "ORDER BY line, rowid LIMIT 1"),
-                               orderid, code);
+                               orderid, code, letterText(orderstatus::Cancelled));
     if (!found.next())
         return std::nullopt;
     const std::int64_t rowid = found.toInt64(0);
@@ -166,9 +161,9 @@ std::optional<LineRow> receiveLine(Database& db, const QString& orderid, const Q
     if (qty <= 0 || qty > outstanding)
         return std::nullopt;
     db.exec(QStringLiteral("UPDATE orderline SET recvqty = recvqty + ?1, recvdate = ?2, "
-                           "status = CASE WHEN recvqty + ?1 = qty THEN 'R' ELSE status END "
+                           "status = CASE WHEN recvqty + ?1 = qty THEN ?4 ELSE status END "
                            "WHERE rowid = ?3"),
-            qty, today, rowid);
+            qty, today, rowid, letterText(orderstatus::Received));
     LineRow line = readLine(db, rowid, true);
     unit.commit();
     return line;

@@ -4,17 +4,10 @@
 
 namespace {
 
-QString letter(QChar status) {
-    return QString(status);
-}
-
 // Texts left empty are stored as missing values, as a box that was never filled would be.
 QVariant optionalText(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
-
-const QString ListKeys =
-    QStringLiteral("SELECT orderid FROM orderhead WHERE status IN (%1) ORDER BY status, rowid");
 
 } // namespace
 
@@ -47,7 +40,7 @@ void saveheader(Database& db, HeaderSave mode, const OrderHeader& header) {
     if (mode == HeaderSave::New) {
         db.exec(QStringLiteral("INSERT INTO orderhead (orderid, orderdate, status, totalval, "
                                "reprintcount) VALUES (?, ?, ?, ?, 0)"),
-                header.orderid, header.orderdate, letter(orderstatus::Live), Money());
+                header.orderid, header.orderdate, letterText(orderstatus::Live), Money());
         return;
     }
     db.exec(QStringLiteral("UPDATE orderhead SET totalval = ?, name = ?, reference = ?, "
@@ -65,8 +58,7 @@ OrderHeader headerFromRow(const Statement& row) {
     h.reference = row.text(3);
     h.note1 = row.text(4);
     h.note2 = row.text(5);
-    const QString status = row.text(6);
-    h.status = status.isEmpty() ? QChar() : status.at(0);
+    h.status = letterOf(row.text(6));
     h.totalval = row.money(7);
     h.printdate = row.date(8);
     h.reprintdate = row.date(9);
@@ -85,7 +77,7 @@ std::optional<OrderHeader> readheader(Database& db, const QString& orderid) {
 
 void setorderstatus(Database& db, const QString& orderid, QChar status, QDate today, Money total) {
     using namespace orderstatus;
-    const QString s = letter(status);
+    const QString s = letterText(status);
     if (status == Cancelled)
         db.exec(QStringLiteral("UPDATE orderhead SET status = ?, totalval = 0 WHERE orderid = ?"),
                 s, orderid);
@@ -104,9 +96,10 @@ void setorderstatus(Database& db, const QString& orderid, QChar status, QDate to
 
 void setlinestatus(Database& db, const QString& orderid, QChar status) {
     db.exec(QStringLiteral("UPDATE orderline SET "
-                           "recvqty = CASE WHEN ?1 = 'R' THEN qty ELSE recvqty END, status = ?1 "
-                           "WHERE orderid = ?2 AND status <> 'C'"),
-            letter(status), orderid);
+                           "recvqty = CASE WHEN ?1 = ?3 THEN qty ELSE recvqty END, status = ?1 "
+                           "WHERE orderid = ?2 AND status <> ?4"),
+            letterText(status), orderid, letterText(orderstatus::Received),
+            letterText(orderstatus::Cancelled));
 }
 
 void setstatus(Database& db, const QString& orderid, QChar status, QDate today, Money total) {
@@ -117,10 +110,9 @@ void setstatus(Database& db, const QString& orderid, QChar status, QDate today, 
 }
 
 QChar getorderstatus(Database& db, const QString& orderid) {
-    const QString status =
+    return letterOf(
         db.scalar(QStringLiteral("SELECT status FROM orderhead WHERE orderid = ?"), orderid)
-            .toString();
-    return status.isEmpty() ? QChar() : status.at(0);
+            .toString());
 }
 
 QChar leaveorder(Database& db, const QString& orderid, Money total, QDate today) {
@@ -150,28 +142,39 @@ void markPrinted(Database& db, const QString& orderid, QDate today) {
 std::optional<QString> firstLiveOrder(Database& db) {
     const QVariant id = db.scalar(
         QStringLiteral("SELECT orderid FROM orderhead WHERE status = ? ORDER BY rowid LIMIT 1"),
-        letter(orderstatus::Live));
+        letterText(orderstatus::Live));
     if (!id.isValid())
         return std::nullopt;
     return id.toString();
 }
 
-QString selectionKeysSql(OrderList list) {
+QList<QChar> listStatuses(OrderList list) {
+    using namespace orderstatus;
     switch (list) {
-    case OrderList::All:
-        return ListKeys.arg(QStringLiteral("'L', 'E', 'P', 'X', 'S'"));
-    case OrderList::EP:
-        return ListKeys.arg(QStringLiteral("'P', 'E'"));
-    case OrderList::PX:
-        return ListKeys.arg(QStringLiteral("'X', 'P'"));
-    case OrderList::XS:
-        return ListKeys.arg(QStringLiteral("'X', 'S'"));
+    case OrderList::ToLoad:
+        return {Live, Entered, Printed, Exported, PartReceived};
+    case OrderList::ToPrint:
+        return {Printed, Entered};
+    case OrderList::ToExport:
+        return {Exported, Printed};
+    case OrderList::ToReceive:
+        return {Exported, PartReceived};
     }
     return {};
 }
 
 void openSelection(Keyset& keys, Database& db, OrderList list) {
-    keys.open(db, selectionKeysSql(list));
+    QStringList marks;
+    QVariantList letters;
+    for (QChar status : listStatuses(list)) {
+        marks << QStringLiteral("?");
+        letters << letterText(status);
+    }
+    keys.open(db,
+              QStringLiteral("SELECT orderid FROM orderhead WHERE status IN (%1) "
+                             "ORDER BY status, rowid")
+                  .arg(marks.join(QStringLiteral(", "))),
+              letters);
 }
 
 } // namespace orderstore

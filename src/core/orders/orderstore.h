@@ -1,22 +1,13 @@
 #pragma once
 
 #include "Databasemod.h"
+#include "orderstatus.h"
 
 #include <QChar>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
-
-// The status letters an order header and its lines carry.
-namespace orderstatus {
-inline constexpr QChar Live = u'L';
-inline constexpr QChar Entered = u'E';
-inline constexpr QChar Printed = u'P';
-inline constexpr QChar Exported = u'X';
-inline constexpr QChar PartReceived = u'S';
-inline constexpr QChar Received = u'R';
-inline constexpr QChar Cancelled = u'C';
-} // namespace orderstatus
 
 // One orderhead row. Texts that were never saved read as empty; dates never written are invalid.
 struct OrderHeader {
@@ -35,12 +26,12 @@ struct OrderHeader {
     QDate recvdate;
 };
 
-// The four order lists the order window browses.
+// The four order lists the order window browses, named by what the user picks an order for.
 enum class OrderList {
-    All, // L, E, P, X, S: the orders that can be loaded
-    EP,  // E, P: to print
-    PX,  // P, X: to export
-    XS,  // X, S: to receive
+    ToLoad,    // L, E, P, X, S
+    ToPrint,   // E, P
+    ToExport,  // P, X
+    ToReceive, // X, S
 };
 
 // Orders of the vendor database given (the current vendor's connection). Every function that
@@ -90,10 +81,10 @@ void markPrinted(Database& db, const QString& orderid, QDate today);
 // The first order left live (status L), the one recovery reopens; nothing when there is none.
 std::optional<QString> firstLiveOrder(Database& db);
 
-// The keys (orderid) of a list, ordered by status letter and, within a letter, by when the order
-// was made; open a Keyset with these and read each row with HeaderRowSql.
-QString selectionKeysSql(OrderList list);
-// Opens the list on a Keyset at its first row.
+// The header statuses a list holds.
+QList<QChar> listStatuses(OrderList list);
+// Opens the list's keys (orderid) on a Keyset at its first row, ordered by status letter and,
+// within a letter, by when the order was made; read each row with HeaderRowSql.
 void openSelection(Keyset& keys, Database& db, OrderList list);
 // One header by orderid, for Keyset::current.
 extern const char* const HeaderRowSql;

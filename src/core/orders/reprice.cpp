@@ -1,6 +1,7 @@
 #include "reprice.h"
 
 #include "Databasemod.h"
+#include "orderstatus.h"
 
 #include <optional>
 
@@ -13,9 +14,6 @@ QString pennies(const QString& column) {
                           "ELSE -((50 - %1) / 100 * 100) END)")
         .arg(column);
 }
-
-const QString OpenStatusA = QStringLiteral("L");
-const QString OpenStatusB = QStringLiteral("E");
 
 } // namespace
 
@@ -51,6 +49,8 @@ private:
 } // namespace
 
 int RepriceOpenOrders(Database& vendconn) {
+    // The orders repriced are those not yet printed or sent.
+    using namespace orderstatus;
     MemoryTempStore memory(vendconn);
     // The caller may already hold a transaction (a larger unit of work); otherwise every
     // statement runs in one, so lines and totals never disagree on disk.
@@ -69,7 +69,7 @@ int RepriceOpenOrders(Database& vendconn) {
     vendconn.exec(QStringLiteral("INSERT INTO reprice_lines SELECT code, rowid, price "
                                  "FROM orderline WHERE orderid IN "
                                  "(SELECT orderid FROM orderhead WHERE status IN (?1, ?2))"),
-                  OpenStatusA, OpenStatusB);
+                  letterText(Live), letterText(Entered));
     // Lines whose item's price differs at two decimals; lines without an item keep theirs.
     vendconn.execScript(
         QStringLiteral("INSERT INTO reprice_prices SELECT t.line, i.price "
@@ -87,7 +87,7 @@ int RepriceOpenOrders(Database& vendconn) {
     vendconn.exec(QStringLiteral("UPDATE orderhead SET totalval = %1 "
                                  "WHERE status IN (?1, ?2) AND totalval IS NOT %1")
                       .arg(newTotal),
-                  OpenStatusA, OpenStatusB);
+                  letterText(Live), letterText(Entered));
     const int changed = vendconn.changes();
     vendconn.execScript(QStringLiteral("DROP TABLE reprice_lines; DROP TABLE reprice_prices;"));
 

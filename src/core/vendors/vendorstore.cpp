@@ -32,10 +32,16 @@ QVariant KeyOfCode(Database& sysconn, const QString& code) {
     return sysconn.scalar(QStringLiteral("SELECT rowid FROM vendors WHERE code = ?"), code);
 }
 
+void OpenActive(Keyset& keys, Database& sysconn) {
+    keys.open(sysconn, QStringLiteral("SELECT rowid FROM vendors WHERE status = ? ORDER BY rowid"),
+              {letterText(activestatus::Active)});
+}
+
 QList<VendorRow> ActiveVendors(Database& sysconn) {
     QList<VendorRow> rows;
     Statement st = sysconn.query(
-        QStringLiteral("SELECT vendor, code FROM vendors WHERE status = 'A' ORDER BY rowid"));
+        QStringLiteral("SELECT vendor, code FROM vendors WHERE status = ? ORDER BY rowid"),
+        letterText(activestatus::Active));
     while (st.next())
         rows << FromRow(st);
     return rows;
@@ -57,8 +63,8 @@ bool NameUsed(Database& sysconn, const QString& name) {
 void AddVendor(Database& sysconn, const QString& programDir, const QString& name,
                const QString& code) {
     Transaction tx(sysconn);
-    sysconn.exec(QStringLiteral("INSERT INTO vendors (vendor, code, status) VALUES (?, ?, 'A')"),
-                 name, code);
+    sysconn.exec(QStringLiteral("INSERT INTO vendors (vendor, code, status) VALUES (?, ?, ?)"),
+                 name, code, letterText(activestatus::Active));
     files::CreateVendorDb(programDir, code);
     try {
         tx.commit();
@@ -96,8 +102,8 @@ bool ClearUnfinishedAdd(Database& sysconn, const QString& programDir, const QStr
 }
 
 bool Deactivate(Database& sysconn, const QString& code) {
-    sysconn.exec(QStringLiteral("UPDATE vendors SET status = 'D' WHERE code = ? AND status = 'A'"),
-                 code);
+    sysconn.exec(QStringLiteral("UPDATE vendors SET status = ?1 WHERE code = ?2 AND status = ?3"),
+                 letterText(activestatus::Deactivated), code, letterText(activestatus::Active));
     return sysconn.changes() > 0;
 }
 

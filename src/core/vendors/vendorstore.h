@@ -47,8 +47,7 @@ namespace vendorstore {
 inline constexpr int FirstOrderNumber = 1000000;
 
 // The active vendors in the order they were added, keyed by row, for browsing one at a time.
-inline constexpr const char* ActiveKeysSql =
-    "SELECT rowid FROM vendors WHERE status = 'A' ORDER BY rowid";
+void OpenActive(Keyset& keys, Database& sysconn);
 inline constexpr const char* RowSql = "SELECT vendor, code FROM vendors WHERE rowid = ?";
 // The row of a RowSql statement that has been stepped onto a row.
 VendorRow FromRow(const Statement& row);

@@ -66,13 +66,13 @@ QString statusLabel(QChar status) {
 
 std::optional<OrderList> listOf(const QString& code) {
     if (code == QLatin1String("ALL"))
-        return OrderList::All;
+        return OrderList::ToLoad;
     if (code == QLatin1String("EP"))
-        return OrderList::EP;
+        return OrderList::ToPrint;
     if (code == QLatin1String("PX"))
-        return OrderList::PX;
+        return OrderList::ToExport;
     if (code == QLatin1String("XS"))
-        return OrderList::XS;
+        return OrderList::ToReceive;
     return std::nullopt;
 }
 

@@ -103,7 +103,7 @@ frmaddeditvnd::frmaddeditvnd(Session& session)
 
     ApplyMenuMask(session, session.maintmask);
 
-    vendors_.open(session.sysconn, QString::fromLatin1(vendorstore::ActiveKeysSql));
+    vendorstore::OpenActive(vendors_, session.sysconn);
     lockTop(true);
     lockDetails(true);
     setPositionMask();

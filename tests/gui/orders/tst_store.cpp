@@ -125,14 +125,14 @@ private slots:
         QTest::addColumn<int>("list");
         QTest::addColumn<QStringList>("orders");
         // By status letter, and within a letter in the order the orders were made.
-        QTest::newRow("ALL") << int(OrderList::All)
+        QTest::newRow("ALL") << int(OrderList::ToLoad)
                              << QStringList{"ABC1000002", "ABC1000007", "ABC1000001", "ABC1000003",
                                             "ABC1000004", "ABC1000000", "ABC1000008"};
-        QTest::newRow("EP") << int(OrderList::EP)
+        QTest::newRow("EP") << int(OrderList::ToPrint)
                             << QStringList{"ABC1000002", "ABC1000007", "ABC1000003"};
-        QTest::newRow("PX") << int(OrderList::PX)
+        QTest::newRow("PX") << int(OrderList::ToExport)
                             << QStringList{"ABC1000003", "ABC1000000", "ABC1000008"};
-        QTest::newRow("XS") << int(OrderList::XS)
+        QTest::newRow("XS") << int(OrderList::ToReceive)
                             << QStringList{"ABC1000004", "ABC1000000", "ABC1000008"};
     }
     void selectionLists() {
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(orderTotal(db, "ABC1000000"), m("0.00"));
         QCOMPARE(lineValue(db, "ABC1000000", 1), m("10.00"));
         Keyset keys;
-        orderstore::openSelection(keys, db, OrderList::All);
+        orderstore::openSelection(keys, db, OrderList::ToLoad);
         QVERIFY(keys.isEmpty());
     }
 
