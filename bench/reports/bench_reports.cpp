@@ -3,6 +3,7 @@
 // PDF. Each is run several times on one vendor file; the median is printed with the goal.
 
 #include "Databasemod.h"
+#include "htmlreader.h"
 #include "reportengine.h"
 #include "reportfill.h"
 #include "reportviewer.h"

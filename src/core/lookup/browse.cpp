@@ -1,6 +1,5 @@
 #include "browse.h"
 
-#include "orderlines.h"
 #include "orderstore.h"
 
 #include <QLocale>
@@ -115,7 +114,7 @@ QString lineDateText(const QDate& date) {
 }
 
 QString receivedDateText(const QDate& date) {
-    if (date == orderlines::NothingReceived)
+    if (date == dates::NothingReceived)
         return QStringLiteral("NULL");
     return lineDateText(date);
 }

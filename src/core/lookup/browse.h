@@ -50,7 +50,7 @@ struct Line {
     Money lineval;
     QDate linedate;
     int recvqty = 0;
-    QDate recvdate; // NothingReceived until a receipt is booked
+    QDate recvdate; // dates::NothingReceived until a receipt is booked
     QChar status;
 };
 inline constexpr const char* NoDescription = "No Item Description Found";

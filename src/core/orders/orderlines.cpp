@@ -114,7 +114,7 @@ LineChange addline(Database& db, const QString& orderid, const QString& code, in
                                "qty, price, lineval, recvqty, recvdate) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                 orderid, number, code, today, letterText(orderstatus::Live), qty, unit, value,
-                NothingReceived);
+                dates::NothingReceived);
         rowid = db.lastInsertRowId();
     }
     db.exec(QStringLiteral("UPDATE orderhead SET totalval = ? WHERE orderid = ?"), change.total,

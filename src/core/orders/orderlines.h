@@ -29,8 +29,6 @@ namespace orderlines {
 inline constexpr int MaxLine = 999;
 // What the description column shows for a line whose code is not in the catalogue.
 inline constexpr const char* NoItemText = "No Item Found!";
-// The receipt date of a line nothing has been received for yet (4 July 1980).
-inline const QDate NothingReceived = QDate(1980, 7, 4);
 
 // The lines in line order, each with its item's description and pack quantity (one read, no
 // catalogue scan). With `receiving` the quantity is what is still outstanding.

@@ -2,8 +2,7 @@
 
 #include "Databasemod.h"
 #include "orderstatus.h"
-
-#include <optional>
+#include "writeunit.h"
 
 namespace {
 
@@ -52,11 +51,8 @@ int RepriceOpenOrders(Database& vendconn) {
     // The orders repriced are those not yet printed or sent.
     using namespace orderstatus;
     MemoryTempStore memory(vendconn);
-    // The caller may already hold a transaction (a larger unit of work); otherwise every
-    // statement runs in one, so lines and totals never disagree on disk.
-    std::optional<Transaction> tx;
-    if (!vendconn.inTransaction())
-        tx.emplace(vendconn);
+    // Lines and totals never disagree on disk, inside a caller's larger unit of work or alone.
+    WriteUnit unit(vendconn);
 
     // The open lines, in code order: the catalogue is then read page after page instead of
     // jumping about a large file once per line.
@@ -91,7 +87,6 @@ int RepriceOpenOrders(Database& vendconn) {
     const int changed = vendconn.changes();
     vendconn.execScript(QStringLiteral("DROP TABLE reprice_lines; DROP TABLE reprice_prices;"));
 
-    if (tx)
-        tx->commit();
+    unit.commit();
     return changed;
 }

@@ -1,5 +1,6 @@
+#include "htmlreader.h"
+
 #include "pagelayout.h"
-#include "reportcontent.h"
 
 #include <QHash>
 #include <QVarLengthArray>

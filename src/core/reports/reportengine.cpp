@@ -1,5 +1,6 @@
 #include "reportengine.h"
 
+#include "htmlreader.h"
 #include "reportfill.h"
 
 std::unique_ptr<ReportDocument> runReport(const ReportRequest& request) {

@@ -19,10 +19,6 @@ namespace mu = kainjow::mustache;
 
 namespace {
 
-// The receipt date the orders keep on a line nothing has been received for yet; it means
-// "no date", so it prints as nothing.
-const QDate NoReceiptYet(1980, 7, 4);
-
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
@@ -67,7 +63,7 @@ QString formatValue(const QVariant& value, ValueFormat format, const QLocale& lo
     case ValueFormat::ShortDate:
     case ValueFormat::LongDate:
         if (const QDate d = dates::fromIso(value.toString()); d.isValid()) {
-            if (d == NoReceiptYet)
+            if (d == dates::NothingReceived)
                 return {};
             return format == ValueFormat::ShortDate ? dates::shortDate(d, locale)
                                                     : dates::longDate(d, locale);

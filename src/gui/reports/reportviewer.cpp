@@ -57,7 +57,7 @@ public:
         const QSize page = pageSize();
         const int pages = viewer_.pageCount();
         resize(page.width() + 2 * Gap, pages > 0 ? pageTop(pages) : 0);
-        QWidget::update();
+        update();
     }
 
 protected:
@@ -171,8 +171,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
         else
             setZoom(zoomBox_->itemData(index).toDouble());
     });
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-    update();
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { showPosition(); });
+    showPosition();
 }
 
 ReportViewer::~ReportViewer() = default;
@@ -182,7 +183,7 @@ void ReportViewer::setReport(std::unique_ptr<ReportDocument> report) {
     report_ = std::move(report);
     refit();
     goToPage(std::min(keep, pageCount() - 1));
-    update();
+    showPosition();
 }
 
 int ReportViewer::pageCount() const {
@@ -203,7 +204,7 @@ void ReportViewer::goToPage(int index) {
         return;
     index = std::clamp(index, 0, pageCount() - 1);
     scroll_->verticalScrollBar()->setValue(canvas_->pageTop(index) - Gap);
-    update();
+    showPosition();
 }
 
 void ReportViewer::setZoom(double zoom) {
@@ -241,7 +242,7 @@ void ReportViewer::applyZoom(double zoom, Fit fit) {
     canvas_->relayout();
     if (page >= 0)
         goToPage(page);
-    update();
+    showPosition();
 }
 
 void ReportViewer::refit() {
@@ -264,7 +265,7 @@ void ReportViewer::resizeEvent(QResizeEvent* event) {
         refit();
 }
 
-void ReportViewer::update() {
+void ReportViewer::showPosition() {
     const int pages = pageCount();
     const int page = currentPage();
     pageLabel_->setText(pages > 0 ? QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages)

@@ -47,7 +47,8 @@ private:
     class Canvas;
     void applyZoom(double zoom, Fit fit);
     void refit();
-    void update();
+    // Shows where the view stands: the page line, the buttons that can act, the zoom chosen.
+    void showPosition();
     void zoomBy(int steps);
 
     std::unique_ptr<ReportDocument> report_;
