@@ -1,5 +1,6 @@
 #include "drive.h"
 #include "fixture.h"
+#include "maindrive.h"
 #include "startup.h"
 #include "testrunner.h"
 #include "workingwindow.h"
@@ -35,7 +36,7 @@ private slots:
         frmMain& main = mainWindow(s);
         main.show();
         drive::activate(&main);
-        QTRY_COMPARE(drive::menuMask(s), s.novendmask.left(18));
+        QTRY_COMPARE(maindrive::menuMask(s), s.novendmask.left(18));
 
         s.sysconn.close();
         const QString path = files::systemDbPath(prog.dir());
@@ -58,7 +59,7 @@ private slots:
         // No half-made window is left behind, and the menus are those of no vendor.
         QCOMPARE(s.openwindows, qint16(0));
         QTRY_VERIFY(main.findChildren<WorkingWindow*>().isEmpty());
-        QCOMPARE(drive::menuMask(s), s.novendmask.left(18));
+        QCOMPARE(maindrive::menuMask(s), s.novendmask.left(18));
 
         // Again, and then the program is left as usual.
         QTest::keyClick(&main, Qt::Key(key), Qt::ControlModifier);

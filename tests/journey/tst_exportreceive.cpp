@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "frmorder.h"
 #include "frmprintreport.h"
+#include "maindrive.h"
 #include "ordergrid.h"
 #include "orderrows.h"
 #include "orderstore.h"

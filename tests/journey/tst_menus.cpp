@@ -1,5 +1,6 @@
 #include "drive.h"
 #include "fixture.h"
+#include "maindrive.h"
 #include "startup.h"
 #include "testrunner.h"
 
@@ -8,7 +9,7 @@
 #include <QtTest>
 
 namespace {
-using drive::menuMask;
+using maindrive::menuMask;
 
 QList<WorkingWindow*> openWindows(Session& s) {
     QList<WorkingWindow*> out;

@@ -2,6 +2,7 @@
 #include "fixture.h"
 #include "frmorder.h"
 #include "frmswvend.h"
+#include "maindrive.h"
 #include "ordergrid.h"
 #include "orderrows.h"
 #include "startup.h"

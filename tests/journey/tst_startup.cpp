@@ -2,6 +2,7 @@
 #include "drive.h"
 #include "fixture.h"
 #include "frmsysdefaults.h"
+#include "maindrive.h"
 #include "startup.h"
 #include "sysset.h"
 #include "testrunner.h"
@@ -20,7 +21,7 @@ void writeLock(const QString& path, const QByteArray& pid) {
     f.write(pid + '\n' + LockFile::thisHost().toUtf8() + '\n');
 }
 
-using drive::menuMask;
+using maindrive::menuMask;
 
 // Records messages as the user sees them, noting any splash still on screen above them.
 class SplashWatcher : public MessageRecorder {

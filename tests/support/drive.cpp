@@ -7,11 +7,24 @@
 
 namespace drive {
 
+namespace {
+StandInFrame& standIn(Session& session) {
+    auto* frame = dynamic_cast<StandInFrame*>(session.mainFrame());
+    if (!frame)
+        qFatal("the session has no stand-in main window");
+    return *frame;
+}
+} // namespace
+
 QString menuMask(Session& session) {
     QString mask;
     for (int pos = 1; pos <= 18; ++pos)
-        mask += mainWindow(session).entry(pos)->isEnabled() ? '1' : '0';
+        mask += standIn(session).entryEnabled(pos) ? '1' : '0';
     return mask;
+}
+
+QString panelText(Session& session) {
+    return standIn(session).panelText();
 }
 
 QString buttonMask(const QWidget* window, int count) {

@@ -11,8 +11,10 @@ class QWidget;
 // Reading windows as the user sees them and acting as the user does, for every window test.
 namespace drive {
 
-// The 18 menu entries that masks drive, "1" for each enabled one.
+// The 18 menu entries that masks drive, "1" for each enabled one, on the stand-in main window.
 QString menuMask(Session& session);
+// Panel 1 of the stand-in main window's status bar.
+QString panelText(Session& session);
 // "1" for each enabled cmdbutton(i) of the window, i from 0 to count - 1.
 QString buttonMask(const QWidget* window, int count);
 // A box's background colour as #rrggbb.

@@ -35,29 +35,23 @@ void TempProgram::openSystem() {
     if (!QFile::exists(files::systemDbPath(dir())))
         files::CreateSystemDb(dir());
     files::openSystemDb(session_->sysconn, dir());
-    mainWindow(*session_);
+    if (!session_->mainFrame())
+        new StandInFrame(*session_);
+}
+
+StandInFrame& TempProgram::frame() {
+    auto* frame = dynamic_cast<StandInFrame*>(session_->mainFrame());
+    if (!frame)
+        qFatal("the test has no stand-in main window: openSystem() makes it");
+    return *frame;
 }
 
 void TempProgram::storeOrganisation() {
-    session_->sysconn.exec(
-        "INSERT INTO Sysset (location, department, add1, add2, add3, county, postcode, contact, "
-        "telephone, fax, email) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-        QString("Acme Ltd"), QString("Stores"), QString("1 High St"), QString("Upper Town"),
-        QString(""), QString("Kent"), QString("CT1 1AA"), QString("Jo Bloggs"),
-        QString("(01234) 567890"), QString(""), QString("jo@acme.test"));
+    programfiles::storeOrganisation(session_->sysconn);
 }
 
 void TempProgram::addVendor(const QString& code, const QString& name, bool select) {
-    files::CreateVendorDb(dir(), code);
-    session_->sysconn.exec("INSERT INTO vendors (vendor, code, status) VALUES (?,?,'A')", name,
-                           code);
-    Database db;
-    files::openVendorDb(db, dir(), files::vendorFileName(code));
-    db.exec("INSERT INTO vendor (vendorid, customerid, add1, county, postcode, repname, nextord, "
-            "ordform) VALUES (?,?,?,?,?,?,?,?)",
-            code, QString("CUST1"), QString("1 Trade Park"), QString("Essex"), QString("CM1 2BB"),
-            QString("Sam Rep"), 1000000, QDir(dir()).filePath("ordform.rpt"));
-    db.close();
+    programfiles::addVendor(session_->sysconn, dir(), code, name);
     if (select) {
         OpenVendorDb(*session_, files::vendorFileName(code));
         session_->vendorCode = code;

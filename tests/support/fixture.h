@@ -1,8 +1,9 @@
 #pragma once
 
-#include "frmMain.h"
 #include "miscmod.h"
+#include "programfolder.h"
 #include "recorder.h"
+#include "standinframe.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -17,11 +18,17 @@ public:
     QString dir() const { return tmp_.path(); }
     QString path(const QString& name) const;
     Session& session() { return *session_; }
+    // The session's connections and day, as a ProgramFolder names them.
+    Database& sysconn() { return session_->sysconn; }
+    Database& vendconn() { return session_->vendconn; }
+    QDate today() const { return today_; }
     MessageRecorder& messages() { return recorder_; }
 
-    // Creates and opens the system database and makes the main window (not shown), with the masks
-    // set, as a start-up would.
+    // Creates and opens the system database and, unless the test made the program's own main
+    // window, puts a stand-in for it in its place, with the masks set, as a start-up would.
     void openSystem();
+    // The stand-in main window openSystem made; a test without one fails here.
+    StandInFrame& frame();
     // Stores a complete organisation row.
     void storeOrganisation();
     // Creates a vendor file and its rows and makes it the selected vendor.

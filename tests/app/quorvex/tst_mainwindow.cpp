@@ -1,5 +1,6 @@
 #include "drive.h"
 #include "fixture.h"
+#include "maindrive.h"
 #include "sysset.h"
 #include "testrunner.h"
 #include "workingwindow.h"
@@ -13,7 +14,7 @@
 #include <QtTest>
 
 namespace {
-using drive::menuMask;
+using maindrive::menuMask;
 
 void clearPlacement() {
     QSettings settings("Quorvex", "Quorvex");

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "programfolder.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -27,7 +27,7 @@ private slots:
     }
     void writesFailAndTheFileStaysAsItWas() {
         QFETCH(QString, sql);
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "RDO");
         const QString path = prog.path("RDOvendor.mdb");
         {
@@ -55,7 +55,7 @@ private slots:
     }
 
     void readsBesideAWriterAndSeesItsCommits() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "RDW");
         const QString path = prog.path("RDWvendor.mdb");
         Database writer;
@@ -67,7 +67,7 @@ private slots:
     }
 
     void refusesMissingFileAndWrongPassword() {
-        TempProgram prog;
+        ProgramFolder prog;
         Database db;
         QVERIFY_THROWS_EXCEPTION(
             DataError, db.openReadOnly(prog.path("NONvendor.mdb"), files::VendorPassword));

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "programfolder.h"
 #include "testrunner.h"
 
 #include <QProcess>
@@ -46,7 +46,7 @@ class SchemaTest : public QObject {
 
 private slots:
     void systemDatabaseHasExactLayout() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateSystemDb(prog.dir());
         Database db;
         files::openSystemDb(db, prog.dir());
@@ -72,7 +72,7 @@ private slots:
     }
 
     void vendorDatabaseHasFiveEmptyTablesAndTrimsCode() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "AB1 ");
         QVERIFY(QFile::exists(prog.path("AB1vendor.mdb")));
         Database db;
@@ -106,9 +106,9 @@ private slots:
     }
     void constraintsRefuseWhatTheLayoutForbids() {
         QFETCH(QString, sql);
-        TempProgram prog;
+        ProgramFolder prog;
         prog.openSystem();
-        Database& db = prog.session().sysconn;
+        Database& db = prog.sysconn();
         db.exec("INSERT INTO vendors VALUES ('Same', 'AAA', 'A')");
         QVERIFY_THROWS_EXCEPTION(DataError, db.exec(sql));
         // Two vendors may share a code; only the name is a key.
@@ -116,7 +116,7 @@ private slots:
     }
 
     void existingFileIsNeverOverwritten() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "ABC");
         Database db;
         files::openVendorDb(db, prog.dir(), "ABCvendor.mdb");
@@ -129,7 +129,7 @@ private slots:
 
     // A file from before an index existed gets it when opened for writing, never when read only.
     void fileOpenedForWritingGetsMissingIndexes() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "ABC");
         const QString path = prog.path("ABCvendor.mdb");
         const QString count =
@@ -156,7 +156,7 @@ private slots:
     }
     void clientOpensFilesOnlyWithTheirPassword() {
         QFETCH(bool, vendorFile);
-        TempProgram prog;
+        ProgramFolder prog;
         QString file, password, table;
         if (vendorFile) {
             files::CreateVendorDb(prog.dir(), "XYZ");
@@ -185,7 +185,7 @@ private slots:
     // Files made before pages grew to 4 KB open as they are, for reading and writing, and the
     // next compaction gives them the new size; the client reads each as the README says.
     void filesOfBothPageSizesOpenAndCompactionConvertsTheOld() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "NEW");
         const QString made = prog.path("NEWvendor.mdb");
         const QString old = prog.path("OLDvendor.mdb");
@@ -234,7 +234,7 @@ private slots:
     }
 
     void wrongPasswordIsRefusedClearly() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "ABC");
         Database db;
         try {

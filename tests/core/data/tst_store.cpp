@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "programfolder.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -33,9 +33,9 @@ private slots:
     }
 
     void valuesWithQuotesAreStoredAsTyped() {
-        TempProgram prog;
+        ProgramFolder prog;
         prog.openSystem();
-        Database& db = prog.session().sysconn;
+        Database& db = prog.sysconn();
         const QString name = "O'Brien \"Supplies\"; DROP TABLE vendors; --";
         db.exec("INSERT INTO vendors VALUES (?, 'AB1', 'A')", name);
         QCOMPARE(db.scalar("SELECT vendor FROM vendors WHERE code = ?", QString("AB1")).toString(),
@@ -47,9 +47,9 @@ private slots:
     // a text offered to a statement part way through its rows is refused without touching the
     // one it is reading.
     void reusedStatementKeepsEachRunsTexts() {
-        TempProgram prog;
+        ProgramFolder prog;
         prog.openSystem();
-        Database& db = prog.session().sysconn;
+        Database& db = prog.sysconn();
         db.execScript("CREATE TEMP TABLE seen (n INTEGER, a TEXT, b TEXT)");
         const QStringList texts = {"a much longer text than the next", "short", "",
                                    QString::fromUtf8("Größe 12 – €5 😀"), "x"};
@@ -75,9 +75,9 @@ private slots:
     }
 
     void transactionRollsBackUnlessCommitted() {
-        TempProgram prog;
+        ProgramFolder prog;
         prog.openSystem();
-        Database& db = prog.session().sysconn;
+        Database& db = prog.sysconn();
         {
             Transaction tx(db);
             db.exec("INSERT INTO vendors VALUES ('Gone', 'GON', 'A')");
@@ -91,9 +91,9 @@ private slots:
     }
 
     void keysetBrowsesFixedKeys() {
-        TempProgram prog;
+        ProgramFolder prog;
         prog.openSystem();
-        Database& db = prog.session().sysconn;
+        Database& db = prog.sysconn();
         for (const char* v : {"Cee", "Aye", "Bee"})
             db.exec("INSERT INTO vendors VALUES (?, 'X', 'A')", QString(v));
         Keyset ks;
@@ -126,7 +126,7 @@ private slots:
     }
 
     void lockFileTellsLiveFromStale() {
-        TempProgram prog;
+        ProgramFolder prog;
         const QString path = prog.path("quorvex.ldb");
         QCOMPARE(LockFile::inspect(path), LockFile::State::Absent);
         {
@@ -172,7 +172,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, inUse);
         QFETCH(bool, kept);
-        TempProgram prog;
+        ProgramFolder prog;
         if (!name.isEmpty()) {
             content.replace("$pid", QByteArray::number(LockFile::thisProcess()));
             content.replace("$host", LockFile::thisHost().toUtf8());
@@ -186,7 +186,7 @@ private slots:
     }
 
     void compactionKeepsDataTwiceInARow() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateVendorDb(prog.dir(), "CMP");
         const QString path = prog.path("CMPvendor.mdb");
         {
@@ -224,7 +224,7 @@ private slots:
     }
 
     void failedCompactionLeavesTheOriginal() {
-        TempProgram prog;
+        ProgramFolder prog;
         files::CreateSystemDb(prog.dir());
         const QString path = prog.path("quorvex.mdb");
         QFile original(path);

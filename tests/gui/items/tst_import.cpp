@@ -2,11 +2,9 @@
 #include "fixture.h"
 #include "frmupload.h"
 #include "importfile.h"
-#include "importwriter.h"
 #include "orderrows.h"
 #include "testrunner.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -68,14 +66,13 @@ struct ImportFixture {
         prog.storeOrganisation();
         prog.addVendor("ABC", "Acme Supplies");
         Session& s = prog.session();
-        mainWindow(s).setHandler("mnuimpitms", [&s] { ImportItems(s); });
         ApplyMenuMask(s, s.vendmask);
     }
     Database& db() { return prog.session().vendconn; }
-    // Chooses the file in the picker and runs the menu entry.
+    // Chooses the file in the picker and imports it, as the menu entry does.
     void import(const QString& path) {
         prog.messages().nextOpenFile(path);
-        mainWindow(prog.session()).entry("mnuimpitms")->trigger();
+        ImportItems(prog.session());
     }
     int itemCount() { return db().scalar("SELECT count(*) FROM items").toInt(); }
     QStringList catalogue() {
@@ -414,63 +411,6 @@ private slots:
         QCOMPARE(menuMask(s), s.vendmask);
     }
 
-    // Lines are written in batches: an incorrect line keeps exactly the lines before it, across
-    // batches, a later line of a code still wins, and a write the database refuses keeps none.
-    void batchesKeepFileOrder_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<QString>("a1Price"); // empty: no A1
-        QTest::addColumn<int>("outcome");
-        QTest::addColumn<int>("lines");
-        const QByteArray head = "A1,First,1,1,1.00,31/12/2099\r\nB2,Item,1,1,1.00,31/12/2099\r\n"
-                                "C3,Item,1,1,1.00,31/12/2099\r\nA1,Again,1,1,2.00,31/12/2099\r\n";
-        using Outcome = ItemImportResult::Outcome;
-        QTest::newRow("whole file")
-            << head + "D4,Item,1,1,1.00,31/12/2099\r\nA1,Last,1,1,3.00,31/12/2099"
-            << QStringList{"A1", "B2", "C3", "D4", "Z9"} << "3.00" << int(Outcome::Completed) << 6;
-        QTest::newRow("incorrect line in the third batch")
-            << head + "D4,Item,1,1,1.00,31/12/2099\r\nE5,Item,1,1,1.00,31/13/2099\r\n"
-                      "F6,Item,1,1,1.00,31/12/2099"
-            << QStringList{"A1", "B2", "C3", "D4", "Z9"} << "2.00" << int(Outcome::IncorrectLine)
-            << 6;
-        QTest::newRow("incorrect line right after a batch")
-            << head + "E5,Item,1,1,1.00,31/13/2099\r\nF6,Item,1,1,1.00,31/12/2099"
-            << QStringList{"A1", "B2", "C3", "Z9"} << "2.00" << int(Outcome::IncorrectLine) << 5;
-        // The database refuses BOOM: the catalogue stays as it was.
-        QTest::newRow("refused write in the third batch")
-            << head + "D4,Item,1,1,1.00,31/12/2099\r\nBOOM,Item,1,1,1.00,31/12/2099\r\n"
-                      "F6,Item,1,1,1.00,31/12/2099"
-            << QStringList{"Z9"} << "" << int(Outcome::DatabaseFailed) << 6;
-    }
-    void batchesKeepFileOrder() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QStringList, codes);
-        QFETCH(QString, a1Price);
-        QFETCH(int, outcome);
-        QFETCH(int, lines);
-        ImportFixture f;
-        addItem(f.db(), "Z9", "9.00");
-        f.db().execScript("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.code = 'BOOM' "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        const QString path = writeFile(f.prog, bytes);
-        const ItemImportResult result =
-            ImportItemFile(f.db(), path, true, f.prog.session().today(), {}, 2);
-        QCOMPARE(int(result.outcome), outcome);
-        QCOMPARE(result.lines, lines);
-        QStringList stored;
-        Statement st = f.db().query("SELECT code FROM items ORDER BY code");
-        while (st.next())
-            stored << st.text(0);
-        QCOMPARE(stored, codes);
-        if (!a1Price.isEmpty())
-            QCOMPARE(itemPrice(f.db(), "A1"), *Money::parse(a1Price));
-        QVERIFY(!f.db().inTransaction());
-        // The description index, made afresh when the first batch was all new items, is there.
-        QCOMPARE(
-            f.db().scalar("SELECT count(*) FROM sqlite_master WHERE name = 'items_descr'").toInt(),
-            1);
-    }
-
     void importRepricesLiveOrders() {
         ImportFixture f;
         addItem(f.db(), "A1", "1.00");
@@ -500,26 +440,6 @@ private slots:
         ImportFixture f;
         f.import(writeFile(f.prog, "G1,W,1,1,1234.50,31/12/2099\r\n"));
         QCOMPARE(itemPrice(f.db(), "G1"), Money::fromCents(123450));
-    }
-
-    void unreadableFileChangesNothing_data() {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << "gone.csv";
-        QTest::newRow("folder") << "Desktop";
-    }
-    void unreadableFileChangesNothing() {
-        QFETCH(QString, name);
-        TempProgram prog;
-        prog.openSystem();
-        prog.addVendor("ABC", "Acme Supplies");
-        const QString path = prog.path(name);
-        const ImportFileSurvey survey = SurveyImportFile(path);
-        QVERIFY(!survey.readable);
-        QVERIFY(!survey.error.isEmpty());
-        const ItemImportResult result =
-            ImportItemFile(prog.session().vendconn, path, true, prog.session().today());
-        QCOMPARE(result.outcome, ItemImportResult::Outcome::ReadFailed);
-        QCOMPARE(prog.session().vendconn.scalar("SELECT count(*) FROM items").toInt(), 0);
     }
 
     // A CR LF split over two reads must end one line, not two, after a short line and after

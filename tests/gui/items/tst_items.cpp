@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(buttonMask(w, 10), QString("1001111111"));
         QCOMPARE(prog.session().findResult, QString());
         QCOMPARE(menuMask(prog.session()), QString("010000000000000000"));
-        QCOMPARE(mainWindow(prog.session()).panelText(), QString("Acme Supplies"));
+        QCOMPARE(drive::panelText(prog.session()), QString("Acme Supplies"));
         QCOMPARE(shown(prog), QStringList());
 
         // Cancelled: nowhere to go, nothing to say.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drive.h"
 #include "fixture.h"
 #include "frmfind.h"
 #include "frmorder.h"
@@ -174,11 +175,6 @@ inline QString stateOf(W* w) {
 }
 
 // The menu entries that masks drive, "1" for each enabled one.
-inline QString menuMask(Session& s) {
-    QString mask;
-    for (int pos = 1; pos <= 18; ++pos)
-        mask += mainWindow(s).entry(pos)->isEnabled() ? '1' : '0';
-    return mask;
-}
+using drive::menuMask;
 
 } // namespace orderdesk

@@ -1,5 +1,4 @@
 #include "orderdesk.h"
-#include "startup.h"
 #include "testrunner.h"
 
 using namespace orderdesk;
@@ -427,33 +426,6 @@ private slots:
         QCOMPARE(d.headerStatus("ABC1000000"), QString("L"));
         QCOMPARE(d.s().openwindows, qint16(0));
         QCOMPARE(menuMask(d.s()), d.s().vendmask.left(18));
-    }
-
-    void menuEntriesOpenTheirModes_data() {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("new") << "mnuNewOrd"
-                             << "NEWORDER";
-        QTest::newRow("load") << "mnuLdOrd"
-                              << "LOADORDER";
-        QTest::newRow("print") << "mnuprtord"
-                               << "PRINTORDER";
-        QTest::newRow("export") << "mnuexpord"
-                                << "EXPORDER";
-        QTest::newRow("receive") << "mnuRcvOrd"
-                                 << "RCVORDER";
-    }
-    void menuEntriesOpenTheirModes() {
-        QFETCH(QString, entry);
-        QFETCH(QString, mode);
-        Desk d;
-        orderrows::addOrder(d.db(), "ABC1000001", "P", "1.00");
-        InstallMenus(d.s());
-        mainWindow(d.s()).entry(entry)->trigger();
-        const QList<frmorder*> open = mainWindow(d.s()).findChildren<frmorder*>();
-        QCOMPARE(open.size(), 1);
-        QCOMPARE(open.first()->orderstate(), mode);
-        QVERIFY(!mainWindow(d.s()).entry(entry)->isEnabled());
     }
 };
 

@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(w->focusWidget(), w->item(W::Qty));
         QCOMPARE(d.s().findResult, QString());
         QCOMPARE(menuMask(d.s()), QString("010000000000011000"));
-        QCOMPARE(mainWindow(d.s()).panelText(), QString("Acme Supplies"));
+        QCOMPARE(drive::panelText(d.s()), QString("Acme Supplies"));
 
         // A description gone by the time it is chosen: said so, the entry left as it was.
         Database& db = d.db();

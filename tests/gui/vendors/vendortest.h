@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive.h"
+#include "vendorselection.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -13,18 +14,11 @@
 namespace vendortest {
 
 using namespace drive;
+using vendorselection::choose;
 
 // The first 18 characters of a mask, the ones that drive entries.
 inline QString driven(const QString& mask) {
     return mask.left(18);
-}
-
-// Steps down the list with the arrow key until the entry is chosen.
-inline bool choose(QComboBox* list, const QString& entry) {
-    list->setFocus();
-    for (int i = 0; i <= list->count() && list->currentText() != entry; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
-    return list->currentText() == entry;
 }
 
 inline QStringList entries(const QComboBox* list) {

@@ -1,8 +1,8 @@
-#include "fixture.h"
 #include "importwriter.h"
 #include "orderlines.h"
 #include "orderrows.h"
 #include "orderstore.h"
+#include "programfolder.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -31,12 +31,12 @@ OrderHeader header(const QString& id, const QString& name = {}, const QString& r
 
 // A selected vendor ABC whose file the test fills itself.
 struct VendorFile {
-    TempProgram prog;
+    ProgramFolder prog;
     VendorFile() {
         prog.openSystem();
         prog.addVendor("ABC", "Acme Supplies");
     }
-    Database& db() { return prog.session().vendconn; }
+    Database& db() { return prog.vendconn(); }
     QString text(const QString& sql, const QString& arg) {
         return db().scalar(sql, arg).toString();
     }
@@ -260,7 +260,7 @@ private slots:
             QCOMPARE(pragma("synchronous"), QString("1"));
         }
         QCOMPARE(pragma("synchronous"), QString("2"));
-        QCOMPARE(vendor.prog.session().sysconn.scalar("PRAGMA synchronous").toInt(), 2);
+        QCOMPARE(vendor.prog.sysconn().scalar("PRAGMA synchronous").toInt(), 2);
     }
 
     void statusTransitions_data() {

@@ -234,7 +234,7 @@ private slots:
 
     void orderFormPdfHoldsTheOrder() {
         ReportProgram rp;
-        const QString address = OrganisationAddress(*ReadSysset(rp.prog.session().sysconn));
+        const QString address = OrganisationAddress(*ReadSysset(rp.prog.sysconn()));
         orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "60.00");
         for (int i = 1; i <= 60; ++i) {
             const QString code = QString("CODE%1").arg(i, 3, 10, QChar('0'));

@@ -1,7 +1,7 @@
 #include "exportrows.h"
-#include "fixture.h"
 #include "orderrows.h"
 #include "orderstore.h"
+#include "programfolder.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -66,16 +66,16 @@ const QString Id = "ABC1000001";
 
 // The organisation and vendor ABC of the fixture, with one order the test fills in.
 struct ExportDesk {
-    TempProgram prog;
+    ProgramFolder prog;
     ExportDesk() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         prog.openSystem();
         prog.storeOrganisation();
         prog.addVendor("ABC", "Acme Supplies");
     }
-    Session& s() { return prog.session(); }
-    Database& db() { return prog.session().vendconn; }
-    QString file() { return QDir(prog.session().desktoppath).filePath(Id + ".csv"); }
+    QString vendorName() const { return QStringLiteral("Acme Supplies"); }
+    Database& db() { return prog.vendconn(); }
+    QString file() { return QDir(prog.desktop()).filePath(Id + ".csv"); }
 
     // An order of 5 December 2026 for Buyer, reference R1, with the notes given.
     void addOrder(const QString& status, const char* total, const QString& note1 = "Urgent",
@@ -94,7 +94,7 @@ struct ExportDesk {
     }
     orderexport::Outcome exportNow(const QString& folder = QString()) {
         return orderexport::exportOrder(
-            s().sysconn, db(), folder.isNull() ? s().desktoppath : folder, Id, s().vendorName);
+            prog.sysconn(), db(), folder.isNull() ? prog.desktop() : folder, Id, vendorName());
     }
     QByteArray written() {
         QFile f(file());
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(d.headerStatus(), QString("X"));
         QCOMPARE(d.lineStatuses(), QString("X"));
         // Nothing is left beside it.
-        QCOMPARE(QDir(d.s().desktoppath).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(d.prog.desktop()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ABC1000001.csv"});
     }
 
@@ -193,11 +193,11 @@ private slots:
         d.addOrder("P", "25.00");
         orderrows::addItem(d.db(), "X1", "2.50", "Widget");
         orderrows::addLine(d.db(), Id, 1, "X1", 10, "2.50", "P");
-        Database& target = sql.startsWith("S:") ? d.s().sysconn : d.db();
+        Database& target = sql.startsWith("S:") ? d.prog.sysconn() : d.db();
         target.exec(sql.mid(2), value);
 
         const QList<QStringList> rows =
-            orderexport::exportRows(d.s().sysconn, d.db(), Id, d.s().vendorName);
+            orderexport::exportRows(d.prog.sysconn(), d.db(), Id, d.vendorName());
         QCOMPARE(d.exportNow().kind, Kind::Exported);
         const QByteArray bytes = d.written();
         QVERIFY2(bytes.contains(written), bytes.constData());
@@ -236,7 +236,7 @@ private slots:
                     Id, QDate(2026, 12, 5), *Money::parse("2.4691"), *Money::parse("1234.5"));
         QLocale::setDefault(locale);
         const QList<QStringList> rows =
-            orderexport::exportRows(d.s().sysconn, d.db(), Id, d.s().vendorName);
+            orderexport::exportRows(d.prog.sysconn(), d.db(), Id, d.vendorName());
         QCOMPARE(orderexport::csvRecord(rows[2]), order);
         QCOMPARE(orderexport::csvRecord(rows[5]), line);
     }

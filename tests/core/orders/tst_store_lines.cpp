@@ -1,8 +1,8 @@
-#include "fixture.h"
 #include "orderitems.h"
 #include "orderlines.h"
 #include "orderrows.h"
 #include "orderstore.h"
+#include "programfolder.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -22,7 +22,7 @@ const QString Order = QStringLiteral("ABC1000000");
 // Vendor ABC with items A1 at 5.00, B2 at 2.50, C3 at 1.25 and a live order holding A1 x 2 and
 // B2 x 4 (total 20.00).
 struct OrderFile {
-    TempProgram prog;
+    ProgramFolder prog;
     OrderFile() {
         prog.openSystem();
         prog.addVendor("ABC", "Acme Supplies");
@@ -33,7 +33,7 @@ struct OrderFile {
         addLine(db(), Order, 1, "A1", 2, "5.00");
         addLine(db(), Order, 2, "B2", 4, "2.50");
     }
-    Database& db() { return prog.session().vendconn; }
+    Database& db() { return prog.vendconn(); }
     int lineCount() { return db().scalar("SELECT count(*) FROM orderline").toInt(); }
 };
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "programfolder.h"
+#include "reportprogram.h"
+
+using ReportProgram = BasicReportProgram<ProgramFolder>;

@@ -1,0 +1,8 @@
+// The main() of window tests.
+#include "testrunner.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    return testrunner::run<QApplication>(argc, argv);
+}
