@@ -2,9 +2,12 @@
 
 #include "cipherkeys.h"
 #include "dates.h"
+#include "readerrules.h"
+#include "untouchedvfs.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <sqlcipher/sqlite3.h>
@@ -271,6 +274,10 @@ void Database::openReadOnly(const QString& path, const QString& password, const 
     openWith(path, password, Access::ReadOnly, check);
 }
 
+void Database::openUntouched(const QString& path, const QString& password, const Check& check) {
+    openWith(path, password, Access::Untouched, check);
+}
+
 void Database::openWith(const QString& path, const QString& password, Access access,
                         const Check& check) {
     close();
@@ -291,9 +298,23 @@ void Database::openWith(const QString& path, const QString& password, Access acc
                             DataError::Cause::Empty);
     }
 
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
-                      : access == Access::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                 : SQLITE_OPEN_READWRITE;
+    const bool reading = access == Access::ReadOnly || access == Access::Untouched;
+    int flags = reading                    ? SQLITE_OPEN_READONLY
+                : access == Access::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                           : SQLITE_OPEN_READWRITE;
+    QByteArray name = path.toUtf8();
+    const char* vfs = nullptr;
+    // The engine makes a log and a shared-memory file beside a file in WAL mode even to read
+    // it. With no log there is nothing to read from one, and the file is opened as one that
+    // cannot change; a log left behind is read through a layer that makes and changes nothing.
+    const bool logLeft = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    if (access == Access::Untouched && logLeft) {
+        vfs = untouchedVfsName();
+    } else if (access == Access::Untouched) {
+        name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+               QByteArrayLiteral("?immutable=1");
+        flags |= SQLITE_OPEN_URI;
+    }
     const QByteArray key = cipherkeys::keyFor(path, password);
     // A file made before pages grew to 4 KB is read with the size it has; one being made gets
     // the new size.
@@ -301,7 +322,7 @@ void Database::openWith(const QString& path, const QString& password, Access acc
     std::unique_ptr<sqlite3, Closer> db;
     for (const int pageSize : {cipherkeys::PageSize, cipherkeys::OldPageSize}) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+        const int rc = sqlite3_open_v2(name.constData(), &raw, flags, vfs);
         db.reset(raw);
         if (rc != SQLITE_OK) {
             const DataError::Cause cause = openingCause(raw, rc);
@@ -322,6 +343,9 @@ void Database::openWith(const QString& path, const QString& password, Access acc
         if (version.section('.', 0, 0).toInt() >= 4)
             run("PRAGMA cipher_compatibility = 3");
         run(QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(pageSize)).constData());
+        // Before the first read, so the log's index is kept in memory and never beside the file.
+        if (access == Access::Untouched && logLeft)
+            run("PRAGMA locking_mode = EXCLUSIVE");
         if (run("SELECT count(*) FROM sqlite_master") == SQLITE_OK)
             break;
         DataError::Cause cause = openingCause(raw, SQLITE_ERROR);
@@ -351,7 +375,7 @@ void Database::openWith(const QString& path, const QString& password, Access acc
             throw;
         }
     }
-    if (access == Access::ReadOnly) {
+    if (reading) {
         // The handle already refuses writes to the file; query_only also refuses them in temporary
         // tables, so whatever a reader runs through it changes nothing at all.
         run("PRAGMA query_only = 1");
@@ -364,6 +388,25 @@ void Database::openWith(const QString& path, const QString& password, Access acc
 void Database::close() {
     db_.reset();
     path_.clear();
+    progress_.reset();
+}
+
+namespace {
+int askProgress(void* keepGoing) {
+    return (*static_cast<std::function<bool()>*>(keepGoing))() ? 0 : 1;
+}
+} // namespace
+
+void Database::setProgressCheck(std::function<bool()> keepGoing) {
+    if (!db_)
+        throw DataError(QStringLiteral("The database is not open"));
+    if (!keepGoing) {
+        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
+        progress_.reset();
+        return;
+    }
+    progress_ = std::make_unique<std::function<bool()>>(std::move(keepGoing));
+    sqlite3_progress_handler(db_.get(), 1000, askProgress, progress_.get());
 }
 
 Statement Database::prepare(const QString& sql) {
@@ -378,18 +421,40 @@ Statement Database::prepare(const QString& sql) {
 }
 
 namespace {
-// Lets a statement read tables and call functions, and nothing else. The engine asks before it
-// compiles any part of the statement, so a refused one never runs.
-int allowReadsOnly(void* refused, int action, const char*, const char*, const char*, const char*) {
+// The longest text or blob a query written outside the program may make.
+constexpr int ReaderValueLimit = 10 * 1000 * 1000;
+
+// Why the authorizer refused the statement; empty while nothing was.
+struct Refusal {
+    QString reason;
+};
+
+// Lets a statement read our tables and call the functions a report needs, and nothing else.
+// The engine asks before it compiles any part of the statement, so a refused one never runs.
+int allowReadsOnly(void* refusal, int action, const char* first, const char* second, const char*,
+                   const char*) {
+    QString& reason = static_cast<Refusal*>(refusal)->reason;
+    auto refuse = [&](const QString& why) {
+        if (reason.isEmpty())
+            reason = why;
+        return SQLITE_DENY;
+    };
     switch (action) {
     case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
+    case SQLITE_READ:
+        if (readerrules::tableAllowed(first))
+            return SQLITE_OK;
+        return refuse(QStringLiteral("it reads %1, which is not a table of the database")
+                          .arg(QString::fromUtf8(first)));
+    case SQLITE_FUNCTION:
+        if (readerrules::functionAllowed(second))
+            return SQLITE_OK;
+        return refuse(QStringLiteral("it calls the function %1, which a report may not use")
+                          .arg(QString::fromUtf8(second)));
     default:
-        *static_cast<bool*>(refused) = true;
-        return SQLITE_DENY;
+        return refuse(QStringLiteral("it may only read the database"));
     }
 }
 } // namespace
@@ -397,8 +462,10 @@ int allowReadsOnly(void* refused, int action, const char*, const char*, const ch
 Statement Database::prepareReader(const QString& sql) {
     if (!db_)
         throw DataError(QStringLiteral("The database is not open"));
-    bool refused = false;
-    sqlite3_set_authorizer(db_.get(), allowReadsOnly, &refused);
+    // A value of any size (printf('%.*c', ...)) would only take memory a report never needs.
+    sqlite3_limit(db_.get(), SQLITE_LIMIT_LENGTH, ReaderValueLimit);
+    Refusal refusal;
+    sqlite3_set_authorizer(db_.get(), allowReadsOnly, &refusal);
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* raw = nullptr;
@@ -416,8 +483,8 @@ Statement Database::prepareReader(const QString& sql) {
         sqlite3_finalize(next);
     }
     sqlite3_set_authorizer(db_.get(), nullptr, nullptr);
-    if (refused)
-        throw DataError(QStringLiteral("it may only read the database"));
+    if (!refusal.reason.isEmpty())
+        throw DataError(refusal.reason);
     if (!error.isEmpty())
         throw DataError(error);
     return st;

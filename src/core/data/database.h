@@ -105,6 +105,11 @@ public:
     // Opens an existing file for reading only, keyed like open(): every write through it fails
     // and the file is never changed, not even by the journal settings open() makes.
     void openReadOnly(const QString& path, const QString& password, const Check& check = {});
+    // The same, and the file's folder is left as it was found: no log or shared-memory file is
+    // made or changed beside it, and what a program that ended without closing the file left in
+    // its log is read all the same. Only for a folder no other program writes to meanwhile:
+    // what is read is the file as it stood when opened.
+    void openUntouched(const QString& path, const QString& password, const Check& check = {});
     void close();
     bool isOpen() const { return bool(db_); }
     const QString& path() const { return path_; }
@@ -136,6 +141,11 @@ public:
     // Several statements without parameters (schema creation, pragmas).
     void execScript(const QString& sql);
 
+    // While a statement runs, `keepGoing` is asked every few thousand steps of the engine; when
+    // it answers false the statement stops and fails with a DataError. Without one (the
+    // default) statements run to their end.
+    void setProgressCheck(std::function<bool()> keepGoing);
+
     std::int64_t lastInsertRowId() const;
     int changes() const;
     bool inTransaction() const;
@@ -145,7 +155,7 @@ public:
     static QString cipherVersion();
 
 private:
-    enum class Access { ReadWrite, Create, ReadOnly };
+    enum class Access { ReadWrite, Create, ReadOnly, Untouched };
     void openWith(const QString& path, const QString& password, Access access, const Check& check);
 
     struct Closer {
@@ -153,6 +163,8 @@ private:
     };
     std::unique_ptr<sqlite3, Closer> db_;
     QString path_;
+    // Held apart so that its address, which the engine keeps, survives a move of this object.
+    std::unique_ptr<std::function<bool()>> progress_;
 };
 
 // Runs the enclosed writes as one unit: rolled back unless commit() is reached.

@@ -156,12 +156,12 @@ void openVendorDb(Database& db, const QString& dir, const QString& fileName) {
 }
 
 void openSystemDbReadOnly(Database& db, const QString& dir) {
-    db.openReadOnly(systemDbPath(dir), QString::fromLatin1(SystemPassword), expectIntactSystem());
+    db.openUntouched(systemDbPath(dir), QString::fromLatin1(SystemPassword), expectIntactSystem());
 }
 
 void openVendorDbReadOnly(Database& db, const QString& dir, const QString& fileName) {
-    db.openReadOnly(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword),
-                    expectLayout(DbKind::Vendor));
+    db.openUntouched(vendorDbPath(dir, fileName), QString::fromLatin1(VendorPassword),
+                     expectLayout(DbKind::Vendor));
 }
 
 } // namespace files

@@ -49,6 +49,8 @@ void checkIntact(Database& db);
 // not a database, or lacks its tables; the system file also when a page of it is damaged.
 void openSystemDb(Database& db, const QString& programDir);
 void openVendorDb(Database& db, const QString& programDir, const QString& fileName);
+// Read only, and the folder is left as found (Database::openUntouched): for Calvix and for a
+// file no program has open.
 void openSystemDbReadOnly(Database& db, const QString& programDir);
 void openVendorDbReadOnly(Database& db, const QString& programDir, const QString& fileName);
 

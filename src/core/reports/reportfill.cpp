@@ -1,8 +1,11 @@
 #include "reportfill.h"
 
 #include "Databasemod.h"
+#include "fillbudget.h"
+#include "outputbound.h"
 #include "reporterror.h"
 #include "reporttemplate.h"
+#include "templatetags.h"
 
 #include <QDir>
 #include <QHash>
@@ -120,19 +123,54 @@ double chartNumber(const QVariant& value, ValueFormat format, bool* ok) {
     }
 }
 
+// What a spent budget means at the place it ran out.
+QString stopDetail(const FillBudget& budget, FillBudget::Reason reason, bool inQuery) {
+    const ReportLimits& limits = budget.limits();
+    switch (reason) {
+    case FillBudget::Reason::Size:
+        return inQuery ? QStringLiteral("its rows come to more than %1 MB")
+                             .arg(limits.size / (1024 * 1024))
+                       : QStringLiteral("filling this section would make the report larger "
+                                        "than %1 MB")
+                             .arg(limits.size / (1024 * 1024));
+    case FillBudget::Reason::Time:
+        return (inQuery ? QStringLiteral("it ran for more than %1 seconds, so it was stopped")
+                        : QStringLiteral("filling this section took more than %1 seconds, so "
+                                         "it was stopped"))
+            .arg(limits.seconds);
+    case FillBudget::Reason::Stopped:
+    case FillBudget::Reason::None:
+        break;
+    }
+    return {};
+}
+
+ReportError stoppedByUser(const ReportTemplate& t) {
+    return ReportError(QStringLiteral("The report %1 was stopped before it was finished.")
+                           .arg(QDir::toNativeSeparators(t.path)));
+}
+
 class Filler {
 public:
-    Filler(const ReportTemplate& t, const ReportRequest& request) : t_(t), request_(request) {}
+    Filler(const ReportTemplate& t, const std::vector<TagNode>& tags, const ReportRequest& request,
+           FillBudget& budget)
+        : t_(t), tags_(tags), request_(request), budget_(budget) {}
 
     mu::data run() {
         try {
-            db_.openReadOnly(request_.databasePath, request_.password);
+            if (request_.untouched)
+                db_.openUntouched(request_.databasePath, request_.password);
+            else
+                db_.openReadOnly(request_.databasePath, request_.password);
         } catch (const DataError& e) {
             throw ReportError(QStringLiteral("The report %1 cannot read the vendor's database: %2")
                                   .arg(QDir::toNativeSeparators(t_.path), e.text()));
         }
+        // A query past the time limit, or one the user stops, ends there instead of holding
+        // the window until it is done.
+        db_.setProgressCheck([this] { return budget_.goOn(); });
         prepareAll();
-        checkFields();
+        checkFields(tags_);
 
         mu::data root{mu::data::type::object};
         for (auto it = request_.parameters.cbegin(); it != request_.parameters.cend(); ++it)
@@ -182,6 +220,10 @@ private:
                 p.parameters << name;
             }
             if (!q.parent.isEmpty()) {
+                if (depthOf(byName, q) > budget_.limits().depth)
+                    throw ReportError(
+                        t_.queryError(q, QStringLiteral("queries are nested more than %1 deep here")
+                                             .arg(budget_.limits().depth)));
                 Prepared& parent = queries_[byName.value(q.parent)];
                 for (const QString& c : parent.columns)
                     if (c.compare(q.name, Qt::CaseInsensitive) == 0)
@@ -253,6 +295,14 @@ private:
                         .arg(label.toHtmlEscaped(), values));
     }
 
+    // How many queries this one runs under, itself included.
+    int depthOf(const QHash<QString, int>& byName, const TemplateQuery& q) const {
+        int depth = 1;
+        for (QString parent = q.parent; !parent.isEmpty(); ++depth)
+            parent = queries_[byName.value(parent)].spec->parent;
+        return depth;
+    }
+
     bool ancestorHas(const QHash<QString, int>& byName, const TemplateQuery& q,
                      const QString& column) const {
         for (QString parent = q.parent; !parent.isEmpty();) {
@@ -267,37 +317,32 @@ private:
 
     // A field that nothing fills would print as a silent blank; a misspelt column name is far
     // more likely than a wish for one, so it is reported.
-    void checkFields() const {
-        static const QRegularExpression tag(
-            QStringLiteral(R"(\{\{(\{?)\s*([#^/&!>=]?)\s*(.*?)\s*\}?\}\})"),
-            QRegularExpression::DotMatchesEverythingOption);
-        QSet<QString> known{QStringLiteral("today")};
-        for (auto it = request_.parameters.cbegin(); it != request_.parameters.cend(); ++it)
-            known.insert(it.key());
-        for (const Prepared& p : queries_) {
-            known.insert(p.spec->name);
-            for (const QString& c : p.columns)
-                known.insert(c);
+    void checkFields(const std::vector<TagNode>& tags) {
+        if (known_.isEmpty()) {
+            known_.insert(QStringLiteral("today"));
+            for (auto it = request_.parameters.cbegin(); it != request_.parameters.cend(); ++it)
+                known_.insert(it.key());
+            for (const Prepared& p : queries_) {
+                known_.insert(p.spec->name);
+                for (const QString& c : p.columns)
+                    known_.insert(c);
+            }
+            for (const TemplateChart& chart : t_.charts) {
+                known_.insert(QString::fromStdString(chart.rowKey));
+                known_.insert(QString::fromStdString(chart.legendKey));
+            }
         }
-        for (const TemplateChart& chart : t_.charts) {
-            known.insert(QString::fromStdString(chart.rowKey));
-            known.insert(QString::fromStdString(chart.legendKey));
-        }
-        for (auto it = tag.globalMatch(t_.body); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const QString kind = m.captured(2);
-            if (kind == QLatin1String("="))
-                return; // other delimiters: the tags can no longer be told from the text
-            if (kind == QLatin1String("!") || kind == QLatin1String(">"))
+        for (const TagNode& tag : tags) {
+            if (tag.kind == TagNode::Kind::Text || tag.kind == TagNode::Kind::Comment)
                 continue;
-            const QString name = m.captured(3).section(u'.', 0, 0);
-            if (m.captured(3) == QLatin1String(".") || known.contains(name))
-                continue;
-            const int line = int(QStringView(t_.body).left(m.capturedStart()).count(u'\n')) + 1;
-            throw ReportError(t_.errorAt(
-                line, QStringLiteral("{{%1}} is neither a column of a query nor a value handed to "
-                                     "this report")
-                          .arg(m.captured(3))));
+            const QString written = QString::fromStdString(tag.name);
+            if (written != QLatin1String(".") && !known_.contains(written.section(u'.', 0, 0)))
+                throw ReportError(t_.errorAt(
+                    lineOfOffset(body_, tag.offset),
+                    QStringLiteral("{{%1}} is neither a column of a query nor a value handed to "
+                                   "this report")
+                        .arg(written)));
+            checkFields(tag.children);
         }
     }
 
@@ -324,20 +369,31 @@ private:
                 QHash<QString, QVariant> inner;
                 if (p.keepsScope)
                     inner = scope;
+                // Each row costs its keys and values, so rows without end run out of room
+                // rather than memory.
+                budget_.spend(64);
                 for (int c = 0; c < p.columns.size(); ++c) {
                     const QVariant value = st.value(c);
-                    row[p.keys[size_t(c)]] =
-                        field(formatValue(value, p.formats[c], request_.locale));
+                    const QString shown = formatValue(value, p.formats[c], request_.locale);
+                    budget_.spend(qint64(p.keys[size_t(c)].size()) + shown.size() * 3 + 16);
+                    row[p.keys[size_t(c)]] = field(shown);
                     if (p.keepsScope)
                         inner.insert(p.columns[c].toLower(), value);
                 }
-                for (const ChartFeed& feed : p.charts)
-                    row[feed.chart->rowKey] = mu::data(chartRow(p, feed));
+                for (const ChartFeed& feed : p.charts) {
+                    std::string drawn = chartRow(p, feed);
+                    budget_.spend(qint64(drawn.size()) + 16);
+                    row[feed.chart->rowKey] = mu::data(std::move(drawn));
+                }
                 for (int child : p.children)
                     row[p.childKeys[child]] = rows(child, inner);
             }
         } catch (const DataError& e) {
+            if (budget_.stopReason() != FillBudget::Reason::None)
+                throw stopped(*p.spec, budget_.stopReason());
             throw ReportError(t_.queryError(*p.spec, e.text()));
+        } catch (const FillBudget::FillStop& stop) {
+            throw stopped(*p.spec, stop.reason);
         }
         // The library hands its lists out read-only and copies whatever it is given; the rows
         // are this function's own, so they are moved in rather than copied whole, which would
@@ -353,22 +409,30 @@ private:
     // The day the report is made: {{today}} on the page, :today in a query.
     QDate today() const { return request_.today.isValid() ? request_.today : QDate::currentDate(); }
 
+    ReportError stopped(const TemplateQuery& q, FillBudget::Reason reason) const {
+        if (reason == FillBudget::Reason::Stopped)
+            return stoppedByUser(t_);
+        return ReportError(t_.queryError(q, stopDetail(budget_, reason, true)));
+    }
+
     const ReportTemplate& t_;
+    const std::vector<TagNode>& tags_;
     const ReportRequest& request_;
+    FillBudget& budget_;
+    const std::string body_ = t_.body.toStdString();
     Database db_;
     std::vector<Prepared> queries_;
+    QSet<QString> known_;
 };
-
-int lineOfOffset(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return int(std::count(text.begin(), text.begin() + qsizetype(offset), '\n')) + 1;
-}
 
 } // namespace
 
 QString fillTemplate(const ReportRequest& request) {
     const ReportTemplate t = ReportTemplate::load(request.templatePath);
     const std::string body = utf8(t.body);
+    // Read by our own rules first: the library would take sections nested without end apart
+    // by recursion, and run out of stack.
+    const std::vector<TagNode> tags = readTags(body, t, request.limits.depth);
     mu::mustache mustache(body);
     if (!mustache.is_valid()) {
         // The library ends its messages with the byte offset: "Unclosed section "lines" at 120".
@@ -383,8 +447,24 @@ QString fillTemplate(const ReportRequest& request) {
                                : QStringLiteral("The report template %1 has an error: %2.")
                                      .arg(QDir::toNativeSeparators(t.path), detail));
     }
-    Filler filler(t, request);
+    FillBudget budget(request);
+    Filler filler(t, tags, request, budget);
     const mu::data data = filler.run();
+    // The report is written only once it is known to fit: sections repeated inside each other
+    // can ask for more than any memory holds.
+    budget.restartSize();
+    std::size_t where = std::string::npos;
+    try {
+        boundOutput(tags, data, budget, where);
+    } catch (const FillBudget::FillStop& stop) {
+        if (stop.reason == FillBudget::Reason::Stopped)
+            throw stoppedByUser(t);
+        const QString detail = stopDetail(budget, stop.reason, false);
+        if (where == std::string::npos)
+            throw ReportError(QStringLiteral("The report template %1 has an error: %2.")
+                                  .arg(QDir::toNativeSeparators(t.path), detail));
+        throw ReportError(t.errorAt(lineOfOffset(body, where), detail));
+    }
     // Straight into one string grown in large steps: a report of thousands of rows is megabytes.
     std::string html;
     html.reserve(body.size() * 4);

@@ -4,6 +4,18 @@
 #include <QLocale>
 #include <QMap>
 #include <QString>
+#include <functional>
+
+// A template is a user's file: what it may make the engine do is bounded, so that no template
+// can crash or freeze the program that prints it.
+struct ReportLimits {
+    // Sections inside sections, and queries under parent queries.
+    int depth = 16;
+    // The HTML a report may come to, and the values its queries may gather, in bytes.
+    qint64 size = 32 * 1024 * 1024;
+    // How long making the report may take, queries included.
+    int seconds = 30;
+};
 
 // What a report is made from: the template file, the vendor file it reads (opened read-only with
 // its password) and the named text values handed to the template.
@@ -11,9 +23,16 @@ struct ReportRequest {
     QString templatePath;
     QString databasePath;
     QString password;
+    // Read without making or changing anything beside the file: for Calvix, while no program
+    // writes the folder.
+    bool untouched = false;
     // "ordnum", "custadd" and "contdet" for an order form; nothing for the two stock reports.
     QMap<QString, QString> parameters;
     // The day the report is made, shown as {{today}}; the current date when left invalid.
     QDate today;
     QLocale locale;
+    ReportLimits limits;
+    // Asked now and then (about every 50 ms) while the report is made, queries included; false
+    // stops it. A window uses it to keep itself painted and to offer a way to stop.
+    std::function<bool()> keepGoing;
 };

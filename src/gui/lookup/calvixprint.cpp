@@ -3,7 +3,7 @@
 #include "frmprintreport.h"
 #include "miscmod.h"
 #include "orderform.h"
-#include "reportengine.h"
+#include "reportrun.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,13 +16,15 @@ void frmcalvix::printOrder() {
     const QString caption = QStringLiteral("Print Order");
     std::unique_ptr<ReportDocument> report;
     try {
-        WaitCursor wait;
         // The form reads the vendor's file read-only; nothing here marks the order as printed,
         // so its print date and reprint count stay as the ordering program left them.
-        report = runReport(OrderFormRequest(
+        ReportRequest request = OrderFormRequest(
             session_.sysconn, QDir(session_.programDir).filePath(QStringLiteral("prtord.rpt")),
             session_.vendconn.path(), orderid, browse::nameOfEntry(vendors_->currentText()),
-            session_.today()));
+            session_.today());
+        // No program writes the folder while Calvix runs, and Calvix leaves it as it found it.
+        request.untouched = true;
+        report = runReportWatched(std::move(request), this);
     } catch (const ReportError& e) {
         showMessage(e.text(), caption, MsgIcon::Critical);
         return;

@@ -4,7 +4,7 @@
 #include "miscmod.h"
 #include "orderform.h"
 #include "orderstore.h"
-#include "reportengine.h"
+#include "reportrun.h"
 #include "vendorstore.h"
 
 #include <QLabel>
@@ -24,9 +24,10 @@ void frmorder::printOrder() {
         try {
             // The form is read and filled before anything is written, so a form that cannot be
             // used leaves the order, its print date and its reprint count as they were.
-            report =
-                runReport(OrderFormRequest(s.sysconn, vendor ? vendor->ordform : QString(),
-                                           s.vendconn.path(), orderid, s.vendorName, s.today()));
+            report = runReportWatched(
+                OrderFormRequest(s.sysconn, vendor ? vendor->ordform : QString(), s.vendconn.path(),
+                                 orderid, s.vendorName, s.today()),
+                this);
         } catch (const ReportError& e) {
             showMessage(e.text() + QStringLiteral(" The order has not been printed."), caption,
                         MsgIcon::Critical);

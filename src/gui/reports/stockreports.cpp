@@ -3,9 +3,8 @@
 #include "frmrpordhist.h"
 #include "frmrptoutitm.h"
 #include "messages.h"
-#include "reportengine.h"
+#include "reportrun.h"
 #include "session.h"
-#include "waitcursor.h"
 
 #include <QDir>
 
@@ -22,8 +21,7 @@ void run(Session& session, QWidget* parent, const char* templateName, const char
     request.today = session.today();
     std::unique_ptr<ReportDocument> report;
     try {
-        WaitCursor wait;
-        report = runReport(request);
+        report = runReportWatched(request, parent);
     } catch (const ReportError& e) {
         showMessage(e.text(), QString::fromLatin1(caption), MsgIcon::Critical);
         return;

@@ -4,6 +4,7 @@
 #include "reportfiles.h"
 #include "testrunner.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QListView>
 #include <QTimer>
@@ -14,6 +15,19 @@ namespace {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file of the folder with its size and a digest of what it holds.
+QStringList listing(const QString& dir) {
+    QStringList out;
+    for (const QFileInfo& file : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        out << QString("%1 %2 %3")
+                   .arg(file.fileName())
+                   .arg(file.size())
+                   .arg(QString::fromLatin1(
+                       QCryptographicHash::hash(bytesOf(file.filePath()), QCryptographicHash::Md5)
+                           .toHex()));
+    return out;
 }
 
 // Three orders of vendor ABC: the second has lines in every colour and a line whose item is gone.
@@ -303,29 +317,58 @@ private slots:
         QCOMPARE(f.prog.messages().shown().last().icon, MsgIcon::Exclamation);
     }
 
-    void browsingAndPrintingChangeNoFile() {
+    // A read-only browser leaves the folder as it found it: no log or shared-memory file made
+    // beside a file closed cleanly, and none changed beside one whose program was killed; the
+    // orders in that log are shown all the same.
+    void browsingAndPrintingLeaveTheFolderAsFound_data() {
+        QTest::addColumn<bool>("logLeft");
+        QTest::newRow("files closed cleanly") << false;
+        QTest::newRow("a log left by a killed program") << true;
+    }
+    void browsingAndPrintingLeaveTheFolderAsFound() {
+        QFETCH(bool, logLeft);
         BrowseFolder f;
         threeOrders(f);
         f.addOrganisation();
         reportfiles::ship(f.prog.dir(), "prtord.rpt");
+        if (logLeft) {
+            // The files as a program killed after its last commit leaves them.
+            Database& db = f.vendorDb();
+            db.execScript("PRAGMA wal_autocheckpoint = 0");
+            orderrows::addOrder(db, "ABC1000003", "X", "40.00");
+            const QStringList names{"ABCvendor.mdb", "ABCvendor.mdb-wal", "ABCvendor.mdb-shm"};
+            QList<QByteArray> kept;
+            for (const QString& name : names)
+                kept << bytesOf(f.prog.path(name));
+            f.closeFiles();
+            for (int i = 0; i < names.size(); ++i) {
+                QFile file(f.prog.path(names[i]));
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(kept[i]);
+            }
+        }
         f.closeFiles();
-        const QByteArray system = bytesOf(f.prog.path("quorvex.mdb"));
-        const QByteArray vendor = bytesOf(f.prog.path("ABCvendor.mdb"));
+        const QStringList before = listing(f.prog.dir());
+        QCOMPARE(before.filter("-wal").size(), logLeft ? 1 : 0);
         f.open();
         f.go("ABC");
+        QCOMPARE(f.part<QLabel>("lblnavinfo")->text(),
+                 QString("Order 1 of %1").arg(logLeft ? 4 : 3));
         QTest::mouseClick(f.button(6), Qt::LeftButton);
         pickInFindList("po");
         QTest::mouseClick(f.button(1), Qt::LeftButton);
         QTest::mouseClick(f.button(5), Qt::LeftButton);
         QVERIFY(savedPrint(f).contains("ABC1000001"));
+        QFile::remove(f.prog.path("printed.pdf"));
         QTest::mouseClick(f.button(7), Qt::LeftButton);
+        QCOMPARE(f.head(0), QString(logLeft ? "ABC1000003" : "ABC1000002"));
         QTest::mouseClick(f.part<QPushButton>("cmdselvend(1)"), Qt::LeftButton);
         f.go("ABC");
         QTest::mouseClick(f.button(8), Qt::LeftButton);
         QVERIFY(!f.prog.session().vendconn.isOpen());
         f.prog.session().sysconn.close();
-        QCOMPARE(bytesOf(f.prog.path("quorvex.mdb")), system);
-        QCOMPARE(bytesOf(f.prog.path("ABCvendor.mdb")), vendor);
+        f.prog.session().lock.release();
+        QCOMPARE(listing(f.prog.dir()), before);
     }
 
     void startUpNeverCreatesAndShowsItsVersion() {
