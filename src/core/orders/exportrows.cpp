@@ -5,9 +5,6 @@
 #include "sysset.h"
 #include "vendorstore.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -94,59 +91,6 @@ QByteArray fileContents(const QList<QStringList>& rows) {
         text += csvRecord(row) + QStringLiteral("\r\n");
     QStringEncoder encode(QStringConverter::System);
     return encode(text);
-}
-
-Outcome exportOrder(Database& sysconn, Database& vendconn, const QString& folder,
-                    const QString& orderid, const QString& vendorName, const QLocale& locale) {
-    Outcome out;
-    if (folder.isEmpty()) {
-        out.reason = QStringLiteral("no desktop folder is known for this user");
-        return out;
-    }
-    out.path = QDir(folder).filePath(exportFileName(orderid));
-    if (QFileInfo::exists(out.path)) {
-        out.kind = Outcome::Kind::FileExists;
-        return out;
-    }
-    if (!QDir().mkpath(folder)) {
-        out.path = folder;
-        out.reason = QStringLiteral("the folder could not be created");
-        return out;
-    }
-
-    QByteArray contents;
-    try {
-        contents = fileContents(exportRows(sysconn, vendconn, orderid, vendorName, locale));
-    } catch (const DataError& e) {
-        out.reason = e.text();
-        return out;
-    }
-
-    // Written beside its final name and renamed into place only when complete, so an export
-    // cut short leaves nothing under the name that would block the next one.
-    QSaveFile file(out.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
-        out.reason = file.errorString();
-        return out;
-    }
-    if (QFileInfo::exists(out.path)) {
-        out.kind = Outcome::Kind::FileExists;
-        return out;
-    }
-    if (!file.commit()) {
-        out.reason = file.errorString();
-        return out;
-    }
-
-    try {
-        orderstore::setstatus(vendconn, orderid, orderstatus::Exported, QDate());
-    } catch (const DataError& e) {
-        QFile::remove(out.path);
-        out.reason = e.text();
-        return out;
-    }
-    out.kind = Outcome::Kind::Exported;
-    return out;
 }
 
 } // namespace orderexport

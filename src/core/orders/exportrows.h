@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // An order written to the desktop as a comma-separated file for the vendor, and the order
 // marked exported once the file is there.
@@ -41,12 +42,40 @@ struct Outcome {
     QString reason; // why it failed, for the user
 };
 
-// Writes the order's file into `folder` (made when missing) under a temporary name and renames
-// it into place once complete, never over a file that is there; then marks the order X. A file
-// left by an earlier export refuses the export. Should the order not be marked, the new file
-// goes again, so the user can try once more.
+// The points an export passes, in order; a program stopped at any of them (a crash, a power
+// cut) leaves what settle() puts right at the vendor's next selection.
+enum class ExportStep {
+    Writing, // the file has been made under its writing name, nothing in it yet
+    Written, // it is whole on the disk, under its writing name
+    Ready,   // it has its ready name: the export stands or falls with the order's status
+    Marked,  // the order and its lines are X
+    InPlace, // the file has its own name
+};
+
+// The names the file has on its way: hidden, beside where it goes.
+QString writingFileName(const QString& orderid);
+QString readyFileName(const QString& orderid);
+
+// Writes the order's file into `folder` (made when missing) and marks the order X. The file is
+// written whole under a name of its own and checked on the disk (a full disk is named as the
+// cause, and nothing is changed); it takes its ready name, the order is marked, and then it
+// takes its own name, never over a file that is there. A file left by an earlier export
+// refuses the export. `reached` hears of each step as it is passed.
 Outcome exportOrder(Database& sysconn, Database& vendconn, const QString& folder,
                     const QString& orderid, const QString& vendorName,
-                    const QLocale& locale = QLocale());
+                    const QLocale& locale = QLocale(),
+                    const std::function<void(ExportStep)>& reached = {});
+
+// What settle() found of exports a stopped program left in `folder` for this vendor.
+struct Settled {
+    QStringList completed; // orders X whose ready file took its own name
+    QStringList discarded; // files removed: the order was not marked, or the file not whole
+};
+
+// Finishes or undoes exports of the vendor's orders cut short: a ready file of an order marked
+// X takes its own name (or goes, when a file has that name already); any other file on its way
+// goes and its order stays as it was. Afterwards, for every export that was cut short, the file
+// is on the desktop if and only if the order is X.
+Settled settle(Database& vendconn, const QString& folder, const QString& vendorCode);
 
 } // namespace orderexport

@@ -62,6 +62,12 @@ int nextline(Database& db, const QString& orderid) {
         .toInt();
 }
 
+std::optional<Money> typedQuantity(const QString& text, const QLocale& locale) {
+    if (!IsNumeric(text, locale))
+        return std::nullopt;
+    return Money::parse(text, locale);
+}
+
 std::optional<int> parseQuantity(const QString& text) {
     return ParseCount(text, 99999);
 }
@@ -142,6 +148,8 @@ void startReceiving(Database& db, const QString& orderid, QDate today) {
     if (orderstore::getorderstatus(db, orderid) == orderstatus::Exported)
         orderstore::setlinestatus(db, orderid, orderstatus::PartReceived);
     orderstore::setorderstatus(db, orderid, orderstatus::PartReceived, today);
+    if (receiptTotals(db, orderid).complete())
+        closeReceived(db, orderid, today);
     unit.commit();
 }
 
@@ -165,6 +173,8 @@ std::optional<LineRow> receiveLine(Database& db, const QString& orderid, const Q
                            "WHERE rowid = ?3"),
             qty, today, rowid, letterText(orderstatus::Received));
     LineRow line = readLine(db, rowid, true);
+    if (receiptTotals(db, orderid).complete())
+        closeReceived(db, orderid, today);
     unit.commit();
     return line;
 }

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -36,6 +37,11 @@ std::vector<LineRow> loadlines(Database& db, const QString& orderid, bool receiv
 
 // The number the next new line takes: one after the last line, 1 for an order without lines.
 int nextline(Database& db, const QString& orderid);
+
+// A number typed as a quantity, by the one rule ordering and receiving share: digits with a sign,
+// the locale's grouping and one decimal symbol (IsNumeric); "1e0" is no number. Nothing for
+// anything else.
+std::optional<Money> typedQuantity(const QString& text, const QLocale& locale = QLocale());
 
 // A quantity typed into the quantity box: a whole number from 0 to 99999. "2.5", "1e3", "-1" and
 // anything not a number give nothing.
@@ -72,16 +78,20 @@ struct ReceiptTotals {
 };
 ReceiptTotals receiptTotals(Database& db, const QString& orderid);
 
-// Receiving starts (or goes on): an X order's lines not C become S; the header becomes S.
+// Receiving starts (or goes on): an X order's lines not C become S; the header becomes S. An
+// order with nothing outstanding is closed in the same transaction, as closeReceived() does.
 void startReceiving(Database& db, const QString& orderid, QDate today);
 
 // Books `qty` against the first line with this code: recvqty grows, recvdate becomes today and
 // the line turns R once recvqty reaches qty. Refused (nothing, no change) unless qty is above 0
-// and at most what is outstanding. Returns the line with its outstanding quantity as qty.
+// and at most what is outstanding. Returns the line with its outstanding quantity as qty. The
+// receipt that leaves nothing outstanding closes the order in the same transaction, as
+// closeReceived() does, so no order is left part received with everything in.
 std::optional<LineRow> receiveLine(Database& db, const QString& orderid, const QString& code,
                                    int qty, QDate today);
 
-// Closes a received order: header R with recvdate today, every line not C R with recvqty = qty.
+// Closes a received order: header R with recvdate today, every line not C R with recvqty = qty;
+// header and lines in one transaction.
 void closeReceived(Database& db, const QString& orderid, QDate today);
 
 } // namespace orderlines

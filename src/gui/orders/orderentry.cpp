@@ -164,6 +164,10 @@ void frmorder::loadlines() {
     if (!lines.empty()) {
         nextline_ = lines.back().line + 1;
         grid_->showLine(lines.back().line);
+        // Lines are shown from the top until the ninth, even in a grid not yet at its size,
+        // where showing the last line alone would scroll the first out of view.
+        if (lines.back().line < 9)
+            grid_->scrollToTop();
     }
 }
 

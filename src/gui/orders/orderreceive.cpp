@@ -17,15 +17,12 @@ const QString CompleteText =
     QStringLiteral("All items have been received, the order will now close");
 const QString CompleteTitle = QStringLiteral("Order Complete");
 
-// A typed number, in the user's own notation or the plain one; nothing when it is none.
+// A typed number, by the rule the quantity box of line entry follows; nothing when it is none.
 std::optional<double> typedNumber(const QString& text) {
-    bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<Money> value = orderlines::typedQuantity(text);
+    if (!value)
         return std::nullopt;
-    return value;
+    return value->toDouble();
 }
 
 } // namespace

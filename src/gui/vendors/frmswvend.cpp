@@ -1,5 +1,6 @@
 #include "frmswvend.h"
 
+#include "exportrows.h"
 #include "itemstore.h"
 #include "liveorder.h"
 #include "miscmod.h"
@@ -69,6 +70,9 @@ bool frmswvend::SelectVendor(const QString& code, const QString& name) {
     try {
         if (!vendorselect::OpenVendor(s, code, name))
             return refuse(vendorstore::NoDetailsProblem(path));
+        // An export the program was stopped in the middle of is finished or undone first, so
+        // the order is X exactly when its file is on the desktop.
+        orderexport::settle(s.vendconn, s.desktoppath, code);
         zeroExpiredPrices();
         UpdateOpenOrders(s);
         return HasLiveOrder(s.vendconn);

@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "exportrows.h"
 #include "orderrows.h"
 #include "orderstore.h"
@@ -6,6 +7,11 @@
 
 #include <QtTest>
 #include <string>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 #include <vector>
 
 namespace {
@@ -305,6 +311,65 @@ private slots:
         QVERIFY(!QFile::exists(d.file()));
         QCOMPARE(d.headerStatus(), QString("P"));
         QCOMPARE(d.lineStatuses(), QString("P"));
+    }
+
+    // A desktop with no room: nothing of the export stays, the order is as it was, and the
+    // cause is named. Written through a buffer, the file once stayed empty and the export was
+    // reported a success.
+    void aFullDiskLeavesNoFileAndSaysSo_data() {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("64 KB file system, full") << "disk"
+                                                 << "the disk is full";
+        QTest::newRow("file size limit") << "size"
+                                         << "File too large";
+    }
+    void aFullDiskLeavesNoFileAndSaysSo() {
+        QFETCH(QString, limit);
+        QFETCH(QString, reason);
+        if (!childprocess::available())
+            QSKIP("this system cannot run the export in a child process");
+        ExportDesk d;
+        d.addOrder("P", "33.50");
+        for (int line = 1; line <= 3; ++line)
+            orderrows::addLine(d.db(), Id, line, "X1", line, "2.50", "P");
+        d.s().vendconn.close();
+        d.s().sysconn.close();
+        const QString dir = d.prog.dir();
+        const QString desktop = d.s().desktoppath;
+        const childprocess::Result r = childprocess::run(0, [&](childprocess::Child& child) {
+            Database sys;
+            Database vendor;
+            files::openSystemDb(sys, dir);
+            files::openVendorDb(vendor, dir, "ABCvendor.mdb");
+            if (limit == "disk") {
+                QString why;
+                if (!childprocess::mountFull(desktop, 64, &why)) {
+                    child.say("skip " + why.toUtf8());
+                    return;
+                }
+            } else {
+#ifdef Q_OS_UNIX
+                // Larger than the first record, smaller than the file.
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit small{100, 100};
+                ::setrlimit(RLIMIT_FSIZE, &small);
+#endif
+            }
+            const orderexport::Outcome out =
+                orderexport::exportOrder(sys, vendor, desktop, Id, "Acme Supplies");
+            QStringList left = QDir(desktop).entryList(QDir::Files | QDir::Hidden);
+            left.removeAll("filler");
+            child.say(
+                QString("%1|%2|%3").arg(int(out.kind)).arg(out.reason, left.join(',')).toUtf8());
+        });
+        if (r.said.startsWith("skip "))
+            QSKIP(r.said.constData());
+        QCOMPARE(r.end, childprocess::End::Finished);
+        QCOMPARE(QString::fromUtf8(r.said), QString("%1|%2|").arg(int(Kind::Failed)).arg(reason));
+        files::openVendorDb(d.s().vendconn, dir, "ABCvendor.mdb");
+        QCOMPARE(d.headerStatus(), QString("P"));
+        QCOMPARE(d.lineStatuses(), QString("PPP"));
     }
 
     void fileThatCannotBeWrittenChangesNothing() {

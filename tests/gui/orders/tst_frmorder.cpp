@@ -241,6 +241,39 @@ private slots:
         QCOMPARE(w->navInfo()->text(), QString("Record 2 of 3"));
     }
 
+    // A short order shown after a longer one has its lines in view from the first, in the
+    // selection list and while receiving; the longer one had scrolled the grid down.
+    void aShortOrderShowsItsFirstLine_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("load list") << "LOADORDER"
+                                   << "P";
+        QTest::newRow("receiving") << "RCVORDER"
+                                   << "X";
+    }
+    void aShortOrderShowsItsFirstLine() {
+        QFETCH(QString, mode);
+        QFETCH(QString, status);
+        Desk d;
+        for (const auto& [id, lines] : {std::pair{"ABC1000001", 10}, std::pair{"ABC1000002", 3}}) {
+            orderrows::addOrder(d.db(), id, status, "7.50");
+            for (int line = 1; line <= lines; ++line)
+                orderrows::addLine(d.db(), id, line, "AB12", 1, "2.50", status);
+        }
+        W* w = d.open(mode);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        OrderGrid* grid = w->grid();
+        QCOMPARE(grid->topLine(), 2); // lines 2 to 10 of the first order, as it always was
+        click(w->navButton(W::Next));
+        QCOMPARE(w->orderShown(), QString("ABC1000002"));
+        if (mode == "RCVORDER")
+            click(w->navButton(W::Select));
+        QCOMPARE(grid->topLine(), 1);
+        for (int line = 1; line <= 3; ++line)
+            QVERIFY(grid->viewport()->rect().contains(
+                grid->visualRect(grid->model()->index(line - 1, 0))));
+    }
+
     void selectInTheLoadList_data() {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("state");

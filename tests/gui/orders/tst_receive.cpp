@@ -140,6 +140,11 @@ private slots:
                                       << "5"
                                       << "txtrcvqty"
                                       << "abc" << picked;
+        // The quantity box of line entry refuses it as no number too: one rule for both.
+        QTest::newRow("1e0") << QStringList{"1e0"} << int(Qt::Key_Return) << 0 << "S"
+                             << "5"
+                             << "txtrcvqty"
+                             << "1e0" << picked;
     }
     void typedQuantities() {
         QFETCH(QStringList, typed);
