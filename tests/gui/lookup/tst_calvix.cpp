@@ -290,6 +290,26 @@ private slots:
         QCOMPARE(f.navigation(), QString("00111"));
     }
 
+    // Once the browser printed memory the engine was never given onto the form.
+    void aFormCallingAMemoryFunctionIsRefused() {
+        BrowseFolder f;
+        threeOrders(f);
+        {
+            QFile form(f.prog.path("prtord.rpt"));
+            QVERIFY(form.open(QIODevice::WriteOnly));
+            form.write("<p>{{ordnum}}</p>\n<query name=\"n\">SELECT rtreenode(2, X'00000100') "
+                       "AS node</query>{{#n}}{{node}}{{/n}}");
+        }
+        f.open();
+        f.go("ABC");
+        QTest::mouseClick(f.button(5), Qt::LeftButton);
+        QCOMPARE(f.prog.messages().last(),
+                 QString("The report template %1 has an error in the query \"n\" on line 2: it "
+                         "calls the function rtreenode, which a report may not use.")
+                     .arg(QDir::toNativeSeparators(f.prog.path("prtord.rpt"))));
+        QVERIFY(!ReportWindow::existing<frmprintreport>());
+    }
+
     void missingVendorFileIsNamedAndTheListStaysUsable() {
         BrowseFolder f;
         f.addVendor("ABC", "Acme Supplies");

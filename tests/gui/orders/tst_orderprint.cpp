@@ -5,6 +5,7 @@
 #include "sysset.h"
 #include "testrunner.h"
 
+#include <QProgressDialog>
 #include <QToolButton>
 
 using namespace orderdesk;
@@ -124,6 +125,17 @@ private slots:
         QTest::newRow("writes") << QByteArray("<query name=\"x\">DELETE FROM orderline</query>")
                                 << "The report template FILE has an error in the query \"x\" on "
                                    "line 1: it may only read the database.";
+        // Once it printed memory the engine was never given onto the form.
+        QTest::newRow("memory function")
+            << QByteArray("<query name=\"n\">SELECT rtreenode(2, X'00000100') AS n</query>{{#n}}"
+                          "{{n}}{{/n}}")
+            << "The report template FILE has an error in the query \"n\" on line 1: it calls the "
+               "function rtreenode, which a report may not use.";
+        // Once it took the program down with it.
+        QTest::newRow("nested 20,000 deep")
+            << QByteArray("<p>\n") + QByteArray("{{#ordnum}}").repeated(20000)
+            << "The report template FILE has an error on line 2: sections are nested more than "
+               "16 deep here.";
     }
     void aFormThatCannotBeUsedChangesNothing() {
         QFETCH(QByteArray, form);
@@ -150,6 +162,36 @@ private slots:
         QCOMPARE(d.tracking("ABC1000001"), QString("2026-06-15 - 0"));
         QVERIFY(w->info()->text() != "Order Printed");
         QCOMPARE(d.text("SELECT count(*) FROM orderline"), QString("3"));
+    }
+
+    // A form whose query never ends offers "Stop" after a moment; stopped, nothing is printed.
+    void aFormThatTakesTooLongCanBeStopped() {
+        PrintDesk d;
+        const QString path = d.prog.path("ordform.rpt");
+        QFile::remove(path);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<query name=\"c\">WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                    "FROM c) SELECT count(*) AS n FROM c</query>{{#c}}{{n}}{{/c}}");
+        }
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible())
+                QTest::keyClick(progress, Qt::Key_Escape);
+        });
+        stopper.start(200);
+        d.printFromList("ABC1000001");
+        stopper.stop();
+        QCOMPARE(d.prog.messages().texts(),
+                 QStringList{QString("The report %1 was stopped before it was finished. The "
+                                     "order has not been printed.")
+                                 .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(d.headerStatus("ABC1000001") + " " + d.lineStatuses("ABC1000001"),
+                 QString("E ECE"));
+        QCOMPARE(d.tracking("ABC1000001"), QString("- - 0"));
+        QVERIFY(!ReportWindow::existing<frmprintreport>());
     }
 };
 

@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("endless rows")
             << QByteArray("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
                           "SELECT n FROM c")
-            << "its rows come to more than 32 MB";
+            << "its rows come to more than 1 MB";
         QTest::newRow("endless count")
             << EndlessSql << "it ran for more than 2 seconds, so it was stopped";
         QTest::newRow("five-way join")
@@ -159,6 +159,7 @@ private slots:
             rp.writeTemplate("endless.rpt", "<p>Report</p>\n<query name=\"q\">" + sql + "</query>");
         ReportRequest request = rp.request(path);
         request.limits.seconds = 2;
+        request.limits.size = 1024 * 1024;
         QElapsedTimer took;
         took.start();
         QCOMPARE(failure(request), inQuery(path, "q", 2, detail));
