@@ -8,14 +8,16 @@ namespace {
 
 // A line with its item's description and pack quantity, read by key in the catalogue.
 const QString LineColumns = QStringLiteral(
-    "SELECT l.line, l.code, i.descr, l.qty, l.price, i.packqty, l.status, l.lineval, l.recvqty "
+    "SELECT l.line, l.code, i.descr, l.qty, l.price, i.packqty, l.status, l.lineval, l.recvqty, "
+    "l.linedate, l.recvdate, l.rowid, i.code IS NOT NULL "
     "FROM orderline l LEFT JOIN items i ON i.code = l.code ");
 
 LineRow lineFromRow(const Statement& row, bool receiving) {
     LineRow r;
     r.line = row.toInt(0);
     r.code = row.text(1);
-    const bool hasItem = !row.isNull(2);
+    r.itemFound = row.toInt(12) != 0;
+    const bool hasItem = r.itemFound && !row.isNull(2);
     r.descr = hasItem ? row.text(2) : QString::fromLatin1(orderlines::NoItemText);
     r.recvqty = row.toInt(8);
     r.qty = receiving ? row.toInt(3) - r.recvqty : row.toInt(3);
@@ -23,6 +25,9 @@ LineRow lineFromRow(const Statement& row, bool receiving) {
     r.packqty = hasItem ? row.toInt(5) : 1;
     r.status = letterOf(row.text(6));
     r.lineval = row.money(7);
+    r.linedate = row.date(9);
+    r.recvdate = row.date(10);
+    r.rowid = row.toInt64(11);
     return r;
 }
 

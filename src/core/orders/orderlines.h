@@ -9,17 +9,21 @@
 #include <optional>
 #include <vector>
 
-// One orderline row as the items grid shows it.
+// One orderline row as the grids show it.
 struct LineRow {
     int line = 0;
     QString code;
     QString descr; // the item's, or "No Item Found!" when the catalogue has no such code
-    int qty = 0;   // ordered, or still outstanding (qty - recvqty) when loaded for receiving
+    bool itemFound = false;
+    int qty = 0; // ordered, or still outstanding (qty - recvqty) when loaded for receiving
     Money price;
     int packqty = 1; // the item's, or 1 without an item
     QChar status;
     Money lineval;
     int recvqty = 0;
+    QDate linedate;
+    QDate recvdate;   // NothingReceived until a receipt is booked
+    qint64 rowid = 0; // the order the lines were written in
 };
 
 // The lines of an order: numbering, the four ways a line changes with the total, and reading
@@ -31,8 +35,9 @@ inline constexpr int MaxLine = 999;
 // What the description column shows for a line whose code is not in the catalogue.
 inline constexpr const char* NoItemText = "No Item Found!";
 
-// The lines in line order, each with its item's description and pack quantity (one read, no
-// catalogue scan). With `receiving` the quantity is what is still outstanding.
+// The lines in line order (rows of one number in the order written), each with its item's
+// description and pack quantity (one read, no catalogue scan). With `receiving` the quantity is
+// what is still outstanding.
 std::vector<LineRow> loadlines(Database& db, const QString& orderid, bool receiving = false);
 
 // The number the next new line takes: one after the last line, 1 for an order without lines.

@@ -159,11 +159,17 @@ QList<QChar> listStatuses(OrderList list) {
         return {Exported, Printed};
     case OrderList::ToReceive:
         return {Exported, PartReceived};
+    case OrderList::Every:
+        return {};
     }
     return {};
 }
 
 void openSelection(Keyset& keys, Database& db, OrderList list) {
+    if (list == OrderList::Every) {
+        keys.open(db, QStringLiteral("SELECT orderid FROM orderhead ORDER BY orderid"));
+        return;
+    }
     QStringList marks;
     QVariantList letters;
     for (QChar status : listStatuses(list)) {

@@ -26,12 +26,14 @@ struct OrderHeader {
     QDate recvdate;
 };
 
-// The four order lists the order window browses, named by what the user picks an order for.
+// The four order lists the order window browses, named by what the user picks an order for, and
+// every order for the browser.
 enum class OrderList {
     ToLoad,    // L, E, P, X, S
     ToPrint,   // E, P
     ToExport,  // P, X
     ToReceive, // X, S
+    Every,     // every order, whatever its status, in order-number order
 };
 
 // Orders of the vendor database given (the current vendor's connection). Every function that
@@ -81,10 +83,11 @@ void markPrinted(Database& db, const QString& orderid, QDate today);
 // The first order left live (status L), the one recovery reopens; nothing when there is none.
 std::optional<QString> firstLiveOrder(Database& db);
 
-// The header statuses a list holds.
+// The header statuses a list holds (none for Every, which holds them all).
 QList<QChar> listStatuses(OrderList list);
 // Opens the list's keys (orderid) on a Keyset at its first row, ordered by status letter and,
-// within a letter, by when the order was made; read each row with HeaderRowSql.
+// within a letter, by when the order was made (Every by order number); read each row with
+// HeaderRowSql.
 void openSelection(Keyset& keys, Database& db, OrderList list);
 // One header by orderid, for Keyset::current.
 extern const char* const HeaderRowSql;

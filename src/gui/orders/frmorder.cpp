@@ -64,18 +64,6 @@ QString statusLabel(QChar status) {
     }
 }
 
-std::optional<OrderList> listOf(const QString& code) {
-    if (code == QLatin1String("ALL"))
-        return OrderList::ToLoad;
-    if (code == QLatin1String("EP"))
-        return OrderList::ToPrint;
-    if (code == QLatin1String("PX"))
-        return OrderList::ToExport;
-    if (code == QLatin1String("XS"))
-        return OrderList::ToReceive;
-    return std::nullopt;
-}
-
 } // namespace
 
 int frmorder::itemMaxLength(int index) {
@@ -493,7 +481,7 @@ void frmorder::saveHeader(bool isNew) {
 
 void frmorder::startList(OrderMode mode) {
     const ModeDef& def = modeDef(mode);
-    if (!selectorders(QString::fromLatin1(def.listCode))) {
+    if (!def.list || !selectorders(*def.list)) {
         showMessage(QString::fromLatin1(def.noOrders), QStringLiteral("No Orders"),
                     MsgIcon::Information);
         resetwindow();
@@ -634,11 +622,8 @@ void frmorder::leave() {
 
 // ---- Selection lists ----
 
-bool frmorder::selectorders(const QString& code) {
-    const std::optional<OrderList> list = listOf(code);
-    if (!list)
-        return false;
-    orderstore::openSelection(list_, session().vendconn, *list);
+bool frmorder::selectorders(OrderList list) {
+    orderstore::openSelection(list_, session().vendconn, list);
     listOpen_ = true;
     return !list_.isEmpty();
 }

@@ -113,7 +113,7 @@ private:
     void modeButton(int index);
 
     // Selection lists.
-    bool selectorders(const QString& code);
+    bool selectorders(OrderList list);
     void showrecord();
     void closeList();
     void shownav();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "orderstore.h"
+
 #include <QString>
+#include <optional>
 
 // The six ways the order window can be opened, each named by the mode word its openers pass.
 enum class OrderMode { None, NewOrder, LoadOrder, PrintOrder, ExpOrder, RcvOrder, LiveOrder };
@@ -12,8 +15,8 @@ enum class OrderAction { None, Print, Export, Receive };
 struct ModeDef {
     OrderMode mode;
     const char* word;
-    // The selection list the mode opens; empty when it opens none.
-    const char* listCode;
+    // The selection list the mode opens; nothing when it opens none.
+    std::optional<OrderList> list;
     // Stored statuses of the order on screen that the mode acts on at once, after asking.
     const char* directStatuses;
     const char* confirmTitle;
@@ -30,3 +33,5 @@ struct ModeDef {
 const ModeDef& modeDef(OrderMode mode);
 // The mode of a mode word; OrderMode::None for a word that names none.
 OrderMode modeFromWord(const QString& word);
+// The word that names the mode; empty for OrderMode::None.
+QString modeWord(OrderMode mode);

@@ -1,0 +1,218 @@
+// What the order desk does to the order shown: prints it on the vendor's form, writes it to the
+// desktop for the vendor, books in the goods that came, and prints it again for the browser.
+#include "exportrows.h"
+#include "orderdesk.h"
+#include "orderform.h"
+#include "reportengine.h"
+#include "vendorstore.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace {
+
+const QString PrintCaption = QStringLiteral("Print Order");
+
+// A typed number, in the user's own notation or the plain one; nothing when it is none.
+std::optional<double> typedNumber(const QString& text) {
+    bool ok = false;
+    double value = QLocale().toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+// ---- Printing ----
+
+void OrderDesk::printOrder() {
+    if (place_.working)
+        place_.working(QStringLiteral("Printing Order"));
+    const std::optional<VendorDetails> vendor = vendorstore::ReadDetails(db());
+    std::unique_ptr<ReportDocument> report;
+    try {
+        // The form is read and filled before anything is written, so a form that cannot be used
+        // leaves the order, its print date and its reprint count as they were.
+        report = runReport(OrderFormRequest(*place_.sysconn, vendor ? vendor->ordform : QString(),
+                                            db().path(), orderShown(), place_.vendorName, today()));
+    } catch (const ReportError& e) {
+        tell(e.text() + QStringLiteral(" The order has not been printed."), PrintCaption,
+             DeskNotice::Icon::Critical);
+        return;
+    }
+    try {
+        orderstore::markPrinted(db(), orderShown(), today());
+    } catch (const DataError& e) {
+        tell(QStringLiteral("The order %1 could not be marked as printed: %2. It has not been "
+                            "changed.")
+                 .arg(orderShown(), e.text()),
+             PrintCaption, DeskNotice::Icon::Critical);
+        return;
+    }
+    state_.order.status = orderstatus::Printed;
+    state_.statusLabel = QStringLiteral("P - PRINTED");
+    out_.report = std::move(report);
+    show(OrderScreen::ShowingOrder, EntryStep::Closed);
+    state_.instruction = QStringLiteral("Order Printed");
+}
+
+DeskOutcome OrderDesk::printAgain() {
+    begin();
+    if (orderShown().isEmpty())
+        return finish();
+    try {
+        // The form reads the vendor's file read-only; nothing here marks the order as printed,
+        // so its print date and reprint count stay as the ordering program left them.
+        out_.report =
+            runReport(OrderFormRequest(*place_.sysconn, place_.browseFormPath, db().path(),
+                                       orderShown(), place_.vendorName, today()));
+    } catch (const ReportError& e) {
+        tell(e.text(), PrintCaption, DeskNotice::Icon::Critical);
+    }
+    return finish();
+}
+
+// ---- Export ----
+
+void OrderDesk::exportOrder() {
+    if (place_.working)
+        place_.working(QStringLiteral("Exporting Order"));
+    const QString orderid = orderShown();
+    const orderexport::Outcome outcome = orderexport::exportOrder(
+        *place_.sysconn, db(), place_.desktopPath, orderid, place_.vendorName);
+    using Kind = orderexport::Outcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Exported:
+        state_.order.status = orderstatus::Exported;
+        state_.statusLabel = QStringLiteral("X - EXPORTED");
+        state_.instruction = QStringLiteral("Order exported");
+        tell(QStringLiteral("The order ") + orderid +
+                 QStringLiteral(" has been exported to the desktop sucessfully"),
+             QStringLiteral("Export Complete"));
+        return;
+    case Kind::FileExists:
+        tell(QStringLiteral("The export file already exists on your desktop, please remove this "
+                            "file before exporting the order again"),
+             QStringLiteral("File Exists"), DeskNotice::Icon::Exclamation);
+        break;
+    case Kind::Failed:
+        tell(QStringLiteral("The order could not be exported to %1: %2. The order has not been "
+                            "changed.")
+                 .arg(QDir::toNativeSeparators(outcome.path), outcome.reason),
+             QStringLiteral("Export Failed"), DeskNotice::Icon::Exclamation);
+        break;
+    }
+    state_.instruction = QStringLiteral("Order export failed");
+}
+
+// ---- Receiving ----
+
+void OrderDesk::startReceiving() {
+    orderlines::startReceiving(db(), orderShown(), today());
+    state_.order.status = orderstatus::PartReceived;
+    state_.statusLabel = QStringLiteral("S - PART RECEIVED");
+    state_.instruction = QStringLiteral("Receiving order");
+    show(OrderScreen::Receiving, EntryStep::ReceiveWait);
+    emptyItems();
+    state_.received.clear();
+    picked_ = 0;
+    // Every visit starts from what is stored: the grid shows what is still to come.
+    loadlines();
+    checkCompletion();
+}
+
+void OrderDesk::checkCompletion() {
+    if (!orderlines::receiptTotals(db(), orderShown()).complete()) {
+        out_.focus = DeskFocus::ReceiveAll;
+        return;
+    }
+    closeReceived(true);
+}
+
+void OrderDesk::pickReceivingLine(int line) {
+    if (state_.screen != OrderScreen::Receiving)
+        return;
+    const std::optional<LineRow> row = lines_.line(line);
+    // Loaded for receiving, a line's quantity is what is still to come.
+    if (!row || row->qty <= 0 || row->code.isEmpty()) {
+        out_.focus = DeskFocus::ReceiveAll;
+        return;
+    }
+    const auto texts = OrderLinesModel::entryTexts(*row);
+    std::copy(texts.begin(), texts.end(), state_.entry.begin());
+    picked_ = line;
+    state_.received.clear();
+    state_.step = EntryStep::ReceiveQuantity;
+    out_.focus = DeskFocus::Received;
+}
+
+DeskOutcome OrderDesk::receiveTyped() {
+    begin();
+    if (state_.screen != OrderScreen::Receiving || state_.step != EntryStep::ReceiveQuantity)
+        return finish();
+    const QString text = state_.received;
+    const std::optional<double> typed = typedNumber(text);
+    if (!typed)
+        return finish();
+    const std::optional<LineRow> picked = lines_.line(picked_);
+    const int outstanding = picked ? picked->qty : 0;
+    // recvqty holds whole items: a part of one is no quantity that can be booked.
+    const bool whole = *typed == std::floor(*typed);
+    if (whole && *typed > 0 && *typed <= outstanding) {
+        const std::optional<LineRow> booked = orderlines::receiveLine(
+            db(), orderShown(), entryText(EntryField::Code), int(*typed), today());
+        if (booked) {
+            lines_.setLine(*booked);
+            out_.shownLine = booked->line;
+            emptyItems();
+            state_.received.clear();
+            state_.step = EntryStep::ReceiveWait;
+            picked_ = 0;
+            if (orderlines::receiptTotals(db(), orderShown()).complete()) {
+                closeReceived(true);
+                return finish();
+            }
+            out_.focus = DeskFocus::Grid;
+            return finish();
+        }
+    } else if (text == QLatin1String("0")) {
+        // The line is skipped.
+        emptyItems();
+        state_.received.clear();
+        state_.step = EntryStep::ReceiveWait;
+        picked_ = 0;
+        out_.focus = DeskFocus::ReceiveAll;
+        return finish();
+    }
+    state_.received.clear();
+    return finish();
+}
+
+DeskOutcome OrderDesk::receiveAll() {
+    begin();
+    if (state_.screen == OrderScreen::Receiving)
+        ask(QStringLiteral("Do you want to receive all items in the order?"),
+            QStringLiteral("Receive All Items"), Pending::ReceiveAll);
+    return finish();
+}
+
+void OrderDesk::closeReceived(bool lineByLine) {
+    if (!lineByLine) {
+        closeReceivedNow();
+        return;
+    }
+    // Told first, with the order still on the screen; it closes once the user has read it.
+    tell(QStringLiteral("All items have been received, the order will now close"),
+         QStringLiteral("Order Complete"));
+    out_.goesOn = true;
+    pending_ = Pending::CloseReceived;
+}
+
+void OrderDesk::closeReceivedNow() {
+    orderlines::closeReceived(db(), orderShown(), today());
+    leaveorder();
+    resetwindow();
+}
