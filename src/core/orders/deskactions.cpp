@@ -2,6 +2,7 @@
 // desktop for the vendor, books in the goods that came, and prints it again for the browser.
 #include "exportrows.h"
 #include "orderdesk.h"
+#include "orderlines.h"
 #include "orderform.h"
 #include "reportengine.h"
 #include "vendorstore.h"
@@ -13,20 +14,14 @@ namespace {
 
 const QString PrintCaption = QStringLiteral("Print Order");
 
-// A typed number, in the user's own notation or the plain one; nothing when it is none.
-std::optional<double> typedNumber(const QString& text) {
-    bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 // ---- Printing ----
+
+std::unique_ptr<ReportDocument> OrderDesk::makeReport(ReportRequest request) {
+    return place_.makeReport ? place_.makeReport(std::move(request))
+                             : runReport(std::move(request));
+}
 
 void OrderDesk::printOrder() {
     if (place_.working)
@@ -36,11 +31,12 @@ void OrderDesk::printOrder() {
     try {
         // The form is read and filled before anything is written, so a form that cannot be used
         // leaves the order, its print date and its reprint count as they were.
-        report = runReport(OrderFormRequest(*place_.sysconn, vendor ? vendor->ordform : QString(),
-                                            db().path(), orderShown(), place_.vendorName, today()));
+        report = makeReport(OrderFormRequest(*place_.sysconn,
+                                             vendor ? vendor->ordform : QString(), db().path(),
+                                             orderShown(), place_.vendorName, today()));
     } catch (const ReportError& e) {
         tell(e.text() + QStringLiteral(" The order has not been printed."), PrintCaption,
-             DeskNotice::Icon::Critical);
+             Notice::Icon::Critical);
         return;
     }
     try {
@@ -49,7 +45,7 @@ void OrderDesk::printOrder() {
         tell(QStringLiteral("The order %1 could not be marked as printed: %2. It has not been "
                             "changed.")
                  .arg(orderShown(), e.text()),
-             PrintCaption, DeskNotice::Icon::Critical);
+             PrintCaption, Notice::Icon::Critical);
         return;
     }
     state_.order.status = orderstatus::Printed;
@@ -67,10 +63,10 @@ DeskOutcome OrderDesk::printAgain() {
         // The form reads the vendor's file read-only; nothing here marks the order as printed,
         // so its print date and reprint count stay as the ordering program left them.
         out_.report =
-            runReport(OrderFormRequest(*place_.sysconn, place_.browseFormPath, db().path(),
-                                       orderShown(), place_.vendorName, today()));
+            makeReport(OrderFormRequest(*place_.sysconn, place_.browseFormPath, db().path(),
+                                        orderShown(), place_.vendorName, today()));
     } catch (const ReportError& e) {
-        tell(e.text(), PrintCaption, DeskNotice::Icon::Critical);
+        tell(e.text(), PrintCaption, Notice::Icon::Critical);
     }
     return finish();
 }
@@ -96,13 +92,13 @@ void OrderDesk::exportOrder() {
     case Kind::FileExists:
         tell(QStringLiteral("The export file already exists on your desktop, please remove this "
                             "file before exporting the order again"),
-             QStringLiteral("File Exists"), DeskNotice::Icon::Exclamation);
+             QStringLiteral("File Exists"), Notice::Icon::Exclamation);
         break;
     case Kind::Failed:
         tell(QStringLiteral("The order could not be exported to %1: %2. The order has not been "
                             "changed.")
                  .arg(QDir::toNativeSeparators(outcome.path), outcome.reason),
-             QStringLiteral("Export Failed"), DeskNotice::Icon::Exclamation);
+             QStringLiteral("Export Failed"), Notice::Icon::Exclamation);
         break;
     }
     state_.instruction = QStringLiteral("Order export failed");
@@ -154,16 +150,18 @@ DeskOutcome OrderDesk::receiveTyped() {
     if (state_.screen != OrderScreen::Receiving || state_.step != EntryStep::ReceiveQuantity)
         return finish();
     const QString text = state_.received;
-    const std::optional<double> typed = typedNumber(text);
-    if (!typed)
+    // Typed by the rule of line entry, so that "1e0" is no quantity here either.
+    const std::optional<Money> quantity = orderlines::typedQuantity(text);
+    if (!quantity)
         return finish();
+    const double typed = quantity->toDouble();
     const std::optional<LineRow> picked = lines_.line(picked_);
     const int outstanding = picked ? picked->qty : 0;
     // recvqty holds whole items: a part of one is no quantity that can be booked.
-    const bool whole = *typed == std::floor(*typed);
-    if (whole && *typed > 0 && *typed <= outstanding) {
+    const bool whole = typed == std::floor(typed);
+    if (whole && typed > 0 && typed <= outstanding) {
         const std::optional<LineRow> booked = orderlines::receiveLine(
-            db(), orderShown(), entryText(EntryField::Code), int(*typed), today());
+            db(), orderShown(), entryText(EntryField::Code), int(typed), today());
         if (booked) {
             lines_.setLine(*booked);
             out_.shownLine = booked->line;

@@ -66,7 +66,7 @@ void OrderDesk::lookupitem() {
         out_.focus = DeskFocus::Code;
     else if (!IsValidCode(found.code, false))
         tell(QStringLiteral("The item code contains illegal characters"),
-             QStringLiteral("Data Error"), DeskNotice::Icon::Information);
+             QStringLiteral("Data Error"), Notice::Icon::Information);
     else
         askunknown();
 }
@@ -98,7 +98,7 @@ void OrderDesk::addline(int qty) {
         tell(QStringLiteral("This order already has %1 lines, the most one order can hold. The "
                             "item has not been added; please start a new order for it.")
                  .arg(orderlines::MaxLine),
-             QStringLiteral("Order Full"), DeskNotice::Icon::Exclamation);
+             QStringLiteral("Order Full"), Notice::Icon::Exclamation);
         return;
     }
     lines_.setLine(change.line);
@@ -146,7 +146,7 @@ void OrderDesk::askunknown() {
 
 bool OrderDesk::checkunknown() {
     auto refuse = [this](DeskFocus box, const char* text, const char* title) {
-        tell(QString::fromLatin1(text), QString::fromLatin1(title), DeskNotice::Icon::Exclamation);
+        tell(QString::fromLatin1(text), QString::fromLatin1(title), Notice::Icon::Exclamation);
         out_.focus = box;
         return false;
     };
@@ -197,7 +197,7 @@ DeskOutcome OrderDesk::findItem(const QString& descr) {
     if (!found) {
         // Whatever was being entered stays as it was.
         tell(QStringLiteral("Item description not found."),
-             QStringLiteral("Item Description Error"), DeskNotice::Icon::Critical);
+             QStringLiteral("Item Description Error"), Notice::Icon::Critical);
     } else {
         current_ = found;
         showitem(*found);

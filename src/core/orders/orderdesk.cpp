@@ -44,12 +44,12 @@ DeskOutcome OrderDesk::finish() {
     return std::move(out_);
 }
 
-void OrderDesk::tell(const QString& text, const QString& title, DeskNotice::Icon icon) {
+void OrderDesk::tell(const QString& text, const QString& title, Notice::Icon icon) {
     out_.notices.push_back({text, title, icon});
 }
 
 void OrderDesk::ask(const QString& text, const QString& title, Pending pending) {
-    out_.question = DeskNotice{text, title, DeskNotice::Icon::None};
+    out_.question = Notice{text, title, Notice::Icon::None};
     pending_ = pending;
 }
 
@@ -246,7 +246,7 @@ void OrderDesk::startList(OrderMode mode) {
     const ModeDef& def = modeDef(mode);
     if (!def.list || !selectorders(*def.list)) {
         tell(QString::fromLatin1(def.noOrders), QStringLiteral("No Orders"),
-             DeskNotice::Icon::Information);
+             Notice::Icon::Information);
         resetwindow();
         closeList();
         return;

@@ -2,10 +2,12 @@
 
 #include "barcoderules.h"
 #include "itemstore.h"
+#include "notice.h"
 #include "orderlinesmodel.h"
 #include "ordermodes.h"
 #include "orderstore.h"
 #include "reportdocument.h"
+#include "reportrequest.h"
 
 #include <QDate>
 #include <QFlags>
@@ -68,14 +70,6 @@ enum class DeskFocus {
     Grid,
 };
 
-// Something the user is to be told, or asked.
-struct DeskNotice {
-    enum class Icon { None, Critical, Exclamation, Information };
-    QString text;
-    QString title;
-    Icon icon = Icon::None;
-};
-
 enum class DeskChange { Screen = 1, Order = 2, Entry = 4, Lines = 8 };
 Q_DECLARE_FLAGS(DeskChanges, DeskChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DeskChanges)
@@ -84,9 +78,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(DeskChanges)
 struct DeskOutcome {
     DeskChanges changed;
     // To be told in this order, once the new state is on the screen.
-    std::vector<DeskNotice> notices;
+    std::vector<Notice> notices;
     // Asked (Yes or No) after the notices; the answer goes to OrderDesk::answer().
-    std::optional<DeskNotice> question;
+    std::optional<Notice> question;
     // The desk goes on, through OrderDesk::answer(true), once the notices have been read.
     bool goesOn = false;
     DeskFocus focus = DeskFocus::Keep;
@@ -108,6 +102,9 @@ struct DeskPlace {
     std::function<QDate()> today;
     // Told what a long step is doing while it runs (loading rules, printing, exporting).
     std::function<void(const QString&)> working;
+    // Fills an order form; runReport when none is given. A window hands one that lets the user
+    // stop a form that takes long, which then ends with a ReportError.
+    std::function<std::unique_ptr<ReportDocument>(ReportRequest)> makeReport;
 };
 
 // The order window without its widgets: the order shown, the mode it was opened in, the screen
@@ -217,8 +214,8 @@ private:
 
     void begin();
     DeskOutcome finish();
-    void tell(const QString& text, const QString& title,
-              DeskNotice::Icon icon = DeskNotice::Icon::None);
+    std::unique_ptr<ReportDocument> makeReport(ReportRequest request);
+    void tell(const QString& text, const QString& title, Notice::Icon icon = Notice::Icon::None);
     void ask(const QString& text, const QString& title, Pending pending);
     void show(OrderScreen screen, EntryStep step);
     QDate today() const;

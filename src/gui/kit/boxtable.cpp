@@ -29,7 +29,7 @@ int boxWidthFor(const QLineEdit* box, int characters) {
 }
 
 BoxTable makeBoxes(QWidget* parent, std::span<const BoxSpec> table, const QString& labelName,
-                   const QString& boxName) {
+                   const QString& boxName, BoxWidth width) {
     BoxTable made;
     for (size_t i = 0; i < table.size(); ++i) {
         const BoxSpec& spec = table[i];
@@ -40,8 +40,9 @@ BoxTable makeBoxes(QWidget* parent, std::span<const BoxSpec> table, const QStrin
         if (spec.maxLength > 0)
             box->setMaxLength(spec.maxLength);
         box->setProperty("tag", QString::fromLatin1(spec.tag));
-        box->setFixedWidth(
-            boxWidthFor(box, spec.maxLength > 0 ? spec.maxLength : UnlimitedCharacters));
+        if (width == BoxWidth::Fitted)
+            box->setFixedWidth(
+                boxWidthFor(box, spec.maxLength > 0 ? spec.maxLength : UnlimitedCharacters));
         label->setBuddy(box);
         made.labels << label;
         made.boxes << box;

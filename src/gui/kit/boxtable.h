@@ -30,11 +30,14 @@ enum class BoxArrangement {
     RowLabelsBeside, // all in one row, each label to the left of its box
 };
 
+// How wide a table's boxes are: fitted to what each can hold, or left to the layout, which
+// stretches them with the window.
+enum class BoxWidth { Fitted, Stretched };
+
 // Makes a label named `labelName(i)` and a box named `boxName(i)` for each row of the table, the
-// label the buddy of its box, with the box's maximum length and tag set and its width fitted to
-// what it can hold.
+// label the buddy of its box, with the box's maximum length and tag set and its width as asked.
 BoxTable makeBoxes(QWidget* parent, std::span<const BoxSpec> table, const QString& labelName,
-                   const QString& boxName);
+                   const QString& boxName, BoxWidth width = BoxWidth::Fitted);
 // Places a table's labels and boxes in the grid, from its first row and column.
 void placeBoxes(QGridLayout* grid, const BoxTable& table, BoxArrangement arrangement);
 // Both at once; the boxes come back in table order.

@@ -31,6 +31,9 @@ struct NavigationMasks {
 // a later one that holds replaces an earlier; where none holds the mask is empty and changes
 // nothing.
 QString NavigationMask(int position, int count, const NavigationMasks& masks);
+// A list of orders stepped through with "|<", "<", a button for the order shown, ">" and ">|":
+// the middle button is usable whenever an order is shown.
+inline constexpr NavigationMasks OrderListMasks = {"00111", "11111", "11100", "00100", "00000"};
 
 // Panel 1 of the status bar; the empty text says no vendor is selected.
 void SetStatusText(Session& session, const QString& text);

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "notice.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -56,6 +58,24 @@ void showMessage(const QString& text, const QString& title, MsgIcon icon) {
     }
     QMessageBox box(toBoxIcon(icon), caption, text, QMessageBox::Ok, dialogParent());
     box.exec();
+}
+
+void showNotice(const Notice& notice) {
+    MsgIcon icon = MsgIcon::None;
+    switch (notice.icon) {
+    case Notice::Icon::Critical:
+        icon = MsgIcon::Critical;
+        break;
+    case Notice::Icon::Exclamation:
+        icon = MsgIcon::Exclamation;
+        break;
+    case Notice::Icon::Information:
+        icon = MsgIcon::Information;
+        break;
+    case Notice::Icon::None:
+        break;
+    }
+    showMessage(notice.text, notice.title, icon);
 }
 
 bool askYesNo(const QString& text, const QString& title, MsgIcon icon) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct Notice;
+
 // Every message box, question and file choice of the program passes through here, so tests can
 // record what the user would have seen and answer in the user's place.
 
@@ -15,6 +17,8 @@ void setAppTitle(const QString& title);
 
 void showMessage(const QString& text, const QString& title = QString(),
                  MsgIcon icon = MsgIcon::None);
+// What code below the windows has to tell, shown as a message.
+void showNotice(const Notice& notice);
 // Yes/No question; true for Yes.
 bool askYesNo(const QString& text, const QString& title = QString(),
               MsgIcon icon = MsgIcon::Question);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Databasemod.h"
-#include "barcoderules.h"
-#include "itemstore.h"
-#include "ordermodes.h"
+#include "orderdesk.h"
+#include "waitcursor.h"
 #include "workingwindow.h"
 
 #include <QList>
@@ -11,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class OrderActions;
-struct GridLine;
 class OrderGrid;
 class QCheckBox;
 class QLabel;
@@ -20,7 +16,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Order Form": creates, reopens, browses, prints, exports, receives and cancels the current
-// vendor's orders, in one of six modes chosen by whoever opens it.
+// vendor's orders, in one of six modes chosen by whoever opens it. Everything it shows comes from
+// its order desk; its boxes only show the desk and hand it what the user types.
 class frmorder : public WorkingWindow {
     Q_OBJECT
 
@@ -34,12 +31,12 @@ public:
     ~frmorder() override;
 
     // The mode word the window starts in; set before it is shown.
-    QString orderstate() const { return orderstate_; }
-    void setorderstate(const QString& word) { orderstate_ = word; }
-    OrderMode mode() const { return modeFromWord(orderstate_); }
+    QString orderstate() const;
+    void setorderstate(const QString& word);
 
-    // Printing, export and receiving; the build's own unless a test hands in others.
-    void setActions(std::unique_ptr<OrderActions> actions);
+    OrderDesk& desk() const { return *desk_; }
+    // The order shown; empty when none.
+    QString orderShown() const { return desk_->order().orderid; }
 
     QLineEdit* header(int index) const { return headers_[index]; }
     QLineEdit* item(int index) const { return items_[index]; }
@@ -58,39 +55,6 @@ public:
     QLabel* navInfo() const { return navInfo_; }
     OrderGrid* grid() const { return grid_; }
 
-    // The order shown, as the order number box holds it; empty when none.
-    QString orderShown() const;
-    // The order's stored status, read now.
-    QChar getorderstatus();
-
-    // The group operations that set the window up; printing, export and receiving use them too.
-    void showNavigation(bool shown);
-    void showItemGroup(bool shown);
-    void showReceiving(bool shown);
-    void lockHeader(bool lock);
-    void lockItems(bool lock);
-    void setGridTabStop(bool on);
-    void setModeButtons(bool enabled);
-    static void showButton(QPushButton* button, bool shown, bool enabled);
-
-    // Fills the grid from the order shown; while receiving the quantity is what is outstanding.
-    void loadlines();
-    void leaveorder();
-    void resetwindow();
-    // Exit: leaves the order shown and closes the window.
-    void closewindow();
-
-    // A double click on a grid row.
-    void pickLine(int line);
-
-    // Puts the order shown on the vendor's order form in "Print Order" and marks it printed.
-    void printOrder();
-    // Writes the order shown to the desktop and marks it exported.
-    void exportOrder();
-    // Receiving the order shown: from its first receipt to its close.
-    void startReceiving();
-    void pickReceivingLine(int line);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void enterPressed(int index) override;
@@ -98,74 +62,33 @@ protected:
     void leave() override;
 
 private:
-    // Runs one step the user asked for; a database failure is reported and the window goes on.
-    void guarded(const std::function<void()>& step);
     void buildControls();
     void connectControls();
     void setTabOrder();
-    void startmode();
-    void startNewOrder();
-    void startList(OrderMode mode);
-    void startActionMode(const ModeDef& def);
-    void startLiveOrder();
-    void recoverorder();
-    void runAction(OrderAction action);
-    void modeButton(int index);
 
-    // Selection lists.
-    bool selectorders(OrderList list);
-    void showrecord();
-    void closeList();
+    // Takes one step at the desk and shows what came of it; a database failure is reported and
+    // the window shows the desk as that left it.
+    void run(const std::function<DeskOutcome()>& step);
+    // Shows an outcome: the desk's state, the form filled, the messages, then the question or
+    // the going on that the desk waits for.
+    void present(DeskOutcome outcome);
+    // The desk's state on the screen (orderscreen.cpp).
+    void showDesk(DeskChanges changed);
+    void applyScreen();
+    void showHeader();
+    void showEntry();
     void shownav();
-    void setnavmask(const QString& mask);
+    void focusOn(DeskFocus focus);
+
+    void modeButton(int index);
     void navigate(int button);
-    void selectOrder();
-    void cancelList();
-
-    void startOrder();
-    void editOrderInfo();
-    void cancelOrder();
-    void saveHeader(bool isNew);
-    Money screenTotal() const;
-    void setTotal(Money total);
-    void loadRules();
     void headerEnter(int index);
-
-    // Line entry.
-    void itemKey(int index);
-    void lookupitem();
-    void showitem(const Item& item);
-    void quantityEntered();
-    void addline(int qty);
-    void showline(int line, const GridLine& cells, const QString& status);
-    void askunknown();
-    bool checkunknown();
-    void saveunknown();
     void finditem();
-    void emptyItems();
-    void setItemText(int index, const QString& text);
-    static int itemMaxLength(int index);
-    void setItemBox(int index, bool editable, const QColor& colour);
 
-    // Receiving.
-    void checkCompletion();
-    void receiveQuantity();
-    void receiveAll();
-    void closeReceived(bool lineByLine);
-    void openReceivedBox(bool open);
-
-    QString orderstate_;
+    std::unique_ptr<OrderDesk> desk_;
     bool activated_ = false;
-    BarcodeRules rules_;
-    Keyset list_;
-    bool listOpen_ = false;
-    int nextline_ = 1;
-    bool editline_ = false;
-    // The item the next line is made from.
-    std::optional<Item> current_;
-    std::unique_ptr<OrderActions> actions_;
-    // The order shown is being received: the grid shows what is still outstanding.
-    bool receiving_ = false;
+    // The hourglass while the desk does something long.
+    std::optional<WaitCursor> busy_;
 
     QList<QPushButton*> modeButtons_;
     QList<QLineEdit*> headers_;

@@ -70,7 +70,7 @@ QString entry(const OrderDesk& desk) {
 
 QStringList told(const DeskOutcome& o) {
     QStringList out;
-    for (const DeskNotice& n : o.notices)
+    for (const Notice& n : o.notices)
         out << n.title + "|" + n.text;
     return out;
 }

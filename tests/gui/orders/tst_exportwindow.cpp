@@ -1,7 +1,7 @@
-#include "orderdesk.h"
+#include "orderwindow.h"
 #include "testrunner.h"
 
-using namespace orderdesk;
+using namespace orderwindow;
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "orderdesk.h"
+#include "frmprintreport.h"
+#include "orderwindow.h"
+#include "reportfiles.h"
 #include "testrunner.h"
 
-using namespace orderdesk;
+using namespace orderwindow;
 
 namespace {
 
@@ -15,6 +17,8 @@ const QString LineEntry = "nav=0 items=1 rcv=0 start=0 edit=1 cancel=1 header=lo
                           "modes=1 gridtab=1";
 const QString ShowingOrder = "nav=0 items=0 rcv=0 start=- edit=- cancel=1 header=locked "
                              "code=locked modes=1 gridtab=0";
+const QString Receiving = "nav=0 items=1 rcv=1 start=- edit=- cancel=- header=locked "
+                          "code=locked modes=1 gridtab=1";
 
 // One order of each status, made in this order: ABC1000001 E ... ABC1000007 L.
 void everyStatus(Desk& d) {
@@ -311,53 +315,65 @@ private slots:
 
     void listSelectAndDirectActionsGoToTheirActions() {
         Desk d;
-        QStringList log;
+        reportfiles::ship(d.prog.dir(), "ordform.rpt");
         orderrows::addOrder(d.db(), "ABC1000001", "P", "1.00");
         orderrows::addOrder(d.db(), "ABC1000002", "S", "1.00");
+        orderrows::addLine(d.db(), "ABC1000002", 1, "AB12", 5, "2.50", "S");
         W* w = d.open("PRINTORDER");
-        w->setActions(std::make_unique<ActionLog>(&log));
         click(w->navButton(W::Select));
-        QCOMPARE(log, QStringList{"print ABC1000001"});
         QCOMPARE(d.shown(), QStringList());
+        QCOMPARE(w->info()->text(), QString("Order Printed"));
+        QVERIFY(ReportWindow::existing<frmprintreport>());
+        QCOMPARE(d.text("SELECT printdate || ' ' || reprintcount FROM orderhead WHERE orderid = ?",
+                        "ABC1000001"),
+                 QString("2026-06-15 0"));
 
         // The order on screen: asked first, and only Yes acts.
         d.prog.messages().answer(false);
         click(w->button(W::PrintOrder));
+        QCOMPARE(d.text("SELECT reprintcount FROM orderhead WHERE orderid = ?", "ABC1000001"),
+                 QString("0"));
         d.prog.messages().answer(true);
         click(w->button(W::ExportOrder));
         QCOMPARE(d.shown(), QStringList({"Print order?|Are you sure you want to print this order?",
                                          "Export order?|Are you sure you want to export this "
-                                         "order?"}));
-        QCOMPARE(log, QStringList({"print ABC1000001", "export ABC1000001"}));
+                                         "order?",
+                                         "Export Complete|The order ABC1000001 has been exported "
+                                         "to the desktop sucessfully"}));
+        QCOMPARE(d.headerStatus("ABC1000001"), QString("X"));
 
         // An S order chosen in the load list starts receiving.
-        w->resetwindow();
         click(w->button(W::LoadOrder));
-        click(w->navButton(W::Next));
+        QCOMPARE(w->header(W::OrderNumber)->text() + " " + w->header(W::Status)->text(),
+                 QString("ABC1000002 S"));
         click(w->navButton(W::Select));
-        QCOMPARE(w->info()->text(), QString("Receiving this order"));
+        QCOMPARE(w->info()->text(), QString("Receiving order"));
         QCOMPARE(w->header(W::Status)->text(), QString("S - PART RECEIVED"));
-        QCOMPARE(log.last(), QString("receive ABC1000002"));
+        QCOMPARE(stateOf(w), Receiving);
     }
 
     void printingAnOrderBeingEnteredAsksAndExportLeavesIt() {
         Desk d;
-        QStringList log;
+        reportfiles::ship(d.prog.dir(), "ordform.rpt");
         W* w = startedOrder(d);
-        w->setActions(std::make_unique<ActionLog>(&log));
         scanLine(w, "AB12", "2");
         d.prog.messages().answer(true);
         click(w->button(W::PrintOrder));
-        QCOMPARE(log, QStringList{"print ABC1000000"});
-        QCOMPARE(d.headerStatus("ABC1000000"), QString("L"));
+        QCOMPARE(d.shown(), QStringList{"Print order?|Are you sure you want to print this order?"});
+        QCOMPARE(d.headerStatus("ABC1000000") + d.lineStatuses("ABC1000000"), QString("PP"));
+        QCOMPARE(stateOf(w), ShowingOrder);
 
-        // Export leaves the live order (E, lines E) and lists the printed and exported ones.
+        // Export leaves a live order (E, lines E) and lists the printed and exported ones.
+        click(w->button(W::NewOrder));
+        click(w->startButton());
+        scanLine(w, "AB12", "2");
         click(w->button(W::ExportOrder));
-        QCOMPARE(d.headerStatus("ABC1000000") + d.lineStatuses("ABC1000000"), QString("EE"));
-        QCOMPARE(
-            d.shown().last(),
-            QString("No Orders|There are no orders to load, please select a different option"));
-        QCOMPARE(stateOf(w), Idle);
+        QCOMPARE(d.headerStatus("ABC1000001") + d.lineStatuses("ABC1000001"), QString("EE"));
+        QCOMPARE(orderrows::orderTotal(d.db(), "ABC1000001"), Money::fromCents(500));
+        QCOMPARE(stateOf(w), Browsing);
+        QCOMPARE(w->header(W::OrderNumber)->text() + " " + w->header(W::Status)->text(),
+                 QString("ABC1000000 P"));
+        QCOMPARE(w->navInfo()->text(), QString("Record 1 of 1"));
     }
 
     void printingWithoutTheVendorsFormChangesNothing() {

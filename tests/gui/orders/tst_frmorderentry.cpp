@@ -1,7 +1,7 @@
-#include "orderdesk.h"
+#include "orderwindow.h"
 #include "testrunner.h"
 
-using namespace orderdesk;
+using namespace orderwindow;
 
 namespace {
 
@@ -126,9 +126,8 @@ private slots:
         d.db().exec("CREATE TRIGGER full BEFORE INSERT ON orderline "
                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
         scanLine(w, "AB12", "3");
-        QCOMPARE(d.shown(), QStringList{"Database Error|The vendor's database could not be read "
-                                        "or written, so this step has not been kept:\ndatabase "
-                                        "or disk is full"});
+        QCOMPARE(d.shown(), QStringList{"Database Error|A database could not be read or written, "
+                                        "so this has not been done (database or disk is full)"});
         QCOMPARE(lineCount(d), 0);
         QCOMPARE(total(d), Money());
         QCOMPARE(itemTexts(w), QString("AB12|Widget|3|2.50|6"));
@@ -338,16 +337,16 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, select);
         Desk d;
-        QStringList log;
         orderrows::addOrder(d.db(), "ABC1000001", status, "12.50");
         orderrows::addLine(d.db(), "ABC1000001", 1, "AB12", 5, "2.50", status);
         W* w = d.open(mode);
-        w->setActions(std::make_unique<ActionLog>(&log));
         if (select)
             click(w->navButton(W::Select));
         doubleClickLine(w, 1);
         QCOMPARE(itemTexts(w), QString("||||"));
-        QCOMPARE(log, QStringList());
+        // Neither a line to change nor one to receive.
+        QVERIFY(!w->receivedBox()->isEnabled());
+        QCOMPARE(d.headerStatus("ABC1000001") + d.lineStatuses("ABC1000001"), status + status);
         QCOMPARE(d.shown(), QStringList());
     }
 };

@@ -1,5 +1,5 @@
 #include "frmprintreport.h"
-#include "orderdesk.h"
+#include "orderwindow.h"
 #include "reportfiles.h"
 #include "reportviewer.h"
 #include "sysset.h"
@@ -8,7 +8,7 @@
 #include <QProgressDialog>
 #include <QToolButton>
 
-using namespace orderdesk;
+using namespace orderwindow;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "orderdesk.h"
 #include "orderstore.h"
+#include "orderwindow.h"
 #include "testrunner.h"
 
-using namespace orderdesk;
+using namespace orderwindow;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "fixture.h"
 #include "frmfind.h"
 #include "frmorder.h"
-#include "orderactions.h"
 #include "ordergrid.h"
 #include "orderrows.h"
 
@@ -17,7 +16,7 @@
 #include <QtTest>
 
 // A selected vendor ABC with a small catalogue, and the order window driven as a person would.
-namespace orderdesk {
+namespace orderwindow {
 
 using W = frmorder;
 
@@ -64,18 +63,6 @@ struct Desk {
         w->activateWindow();
         QApplication::setActiveWindow(w);
         return w;
-    }
-};
-
-// Records what the window hands to printing, export and receiving.
-struct ActionLog : OrderActions {
-    QStringList* log;
-    explicit ActionLog(QStringList* into) : log(into) {}
-    void printOrder(frmorder& w) override { *log << "print " + w.orderShown(); }
-    void exportOrder(frmorder& w) override { *log << "export " + w.orderShown(); }
-    void startReceiving(frmorder& w) override { *log << "receive " + w.orderShown(); }
-    void pickReceivingLine(frmorder&, int line) override {
-        *log << "pick " + QString::number(line);
     }
 };
 
@@ -177,4 +164,4 @@ inline QString stateOf(W* w) {
 // The menu entries that masks drive, "1" for each enabled one.
 using drive::menuMask;
 
-} // namespace orderdesk
+} // namespace orderwindow
