@@ -36,7 +36,7 @@ bool RunCalvix(Session& session, const std::function<void(const QString&)>& onPr
             pauseFor(session.startupPauseMs);
             try {
                 // The browser's only start-up message is for an empty vendor list.
-                if (browse::vendorEntries(session.sysconn).isEmpty())
+                if (browse::vendorEntries(session.sysconn).empty())
                     hideSplash();
                 auto* browser = new frmcalvix(session);
                 if (browser->load()) {

@@ -3,9 +3,9 @@
 #include <QChar>
 #include <QString>
 
-// Status columns hold one letter. The text a letter is bound as:
+// Status columns hold one letter. The text a letter is bound as (nothing for no letter):
 inline QString letterText(QChar letter) {
-    return QString(letter);
+    return letter.isNull() ? QString() : QString(letter);
 }
 
 // The letter of a status column read back; a null QChar when the column holds nothing.

@@ -1,7 +1,5 @@
 #include "browse.h"
 
-#include "orderstore.h"
-
 #include <QLocale>
 
 namespace browse {
@@ -20,29 +18,17 @@ constexpr const char* VendorColumns[VendorFieldCount] = {
 
 } // namespace
 
-QStringList vendorEntries(Database& sysconn) {
-    QStringList entries;
+QString VendorEntry::text() const {
+    return code + QStringLiteral(" - ") + name + QStringLiteral(" - ") + status;
+}
+
+std::vector<VendorEntry> vendorEntries(Database& sysconn) {
+    std::vector<VendorEntry> entries;
     Statement row =
         sysconn.query(QStringLiteral("SELECT code, vendor, status FROM vendors ORDER BY rowid"));
     while (row.next())
-        entries << row.text(0) + QStringLiteral(" - ") + row.text(1) + QStringLiteral(" - ") +
-                       row.text(2);
+        entries.push_back({row.text(0), row.text(1), row.text(2)});
     return entries;
-}
-
-QString codeOfEntry(const QString& entry) {
-    return entry.left(3);
-}
-
-QString nameOfEntry(const QString& entry) {
-    const QString separator = QStringLiteral(" - ");
-    const QString rest = entry.mid(3 + separator.size());
-    const qsizetype status = rest.lastIndexOf(separator);
-    return status < 0 ? rest : rest.left(status);
-}
-
-bool entryDeactivated(const QString& entry) {
-    return entry.endsWith(activestatus::Deactivated);
 }
 
 std::optional<VendorTexts> vendorTexts(Database& vendconn) {
@@ -61,62 +47,25 @@ std::optional<VendorTexts> vendorTexts(Database& vendconn) {
     return texts;
 }
 
-HeaderTexts headerTexts(Database& vendconn, const QString& orderid) {
+HeaderTexts headerTexts(const OrderHeader& h) {
     HeaderTexts texts;
-    const std::optional<OrderHeader> h = orderstore::readheader(vendconn, orderid);
-    if (!h)
+    if (h.orderid.isEmpty())
         return texts;
     const auto longDate = [](const QDate& d) { return dateText(d, QLocale::LongFormat); };
-    texts = {h->orderid,
-             dateText(h->orderdate, QLocale::ShortFormat),
-             h->name,
-             h->reference,
-             h->status.isNull() ? QString() : QString(h->status),
-             h->totalval.toString(),
-             longDate(h->printdate),
-             longDate(h->reprintdate),
-             QString::number(h->reprintcount),
-             longDate(h->exportdate),
-             longDate(h->recvdate),
-             h->note1,
-             h->note2};
+    texts = {h.orderid,
+             dateText(h.orderdate, QLocale::ShortFormat),
+             h.name,
+             h.reference,
+             h.status.isNull() ? QString() : QString(h.status),
+             h.totalval.toString(),
+             longDate(h.printdate),
+             longDate(h.reprintdate),
+             QString::number(h.reprintcount),
+             longDate(h.exportdate),
+             longDate(h.recvdate),
+             h.note1,
+             h.note2};
     return texts;
-}
-
-std::vector<Line> lines(Database& vendconn, const QString& orderid) {
-    // The description is found by the item's key, so a catalogue of any size costs one lookup.
-    Statement row = vendconn.query(
-        QStringLiteral("SELECT l.line, l.code, i.descr, l.qty, l.price, l.lineval, l.linedate, "
-                       "l.recvqty, l.recvdate, l.status, i.code IS NULL "
-                       "FROM orderline l LEFT JOIN items i ON i.code = l.code "
-                       "WHERE l.orderid = ? ORDER BY l.rowid"),
-        orderid);
-    std::vector<Line> result;
-    while (row.next()) {
-        Line l;
-        l.line = row.toInt(0);
-        l.code = row.text(1);
-        l.descr = row.toInt(10) ? QString::fromLatin1(NoDescription) : row.text(2);
-        l.qty = row.toInt(3);
-        l.price = row.money(4);
-        l.lineval = row.money(5);
-        l.linedate = row.date(6);
-        l.recvqty = row.toInt(7);
-        l.recvdate = row.date(8);
-        l.status = letterOf(row.text(9));
-        result.push_back(std::move(l));
-    }
-    return result;
-}
-
-QString lineDateText(const QDate& date) {
-    return dateText(date, QLocale::ShortFormat);
-}
-
-QString receivedDateText(const QDate& date) {
-    if (date == dates::NothingReceived)
-        return QStringLiteral("NULL");
-    return lineDateText(date);
 }
 
 const FindList& findList(FindKind kind) {
@@ -139,23 +88,7 @@ QString orderOfEntry(FindKind kind, const QString& entry) {
 
 QString findDateText(const QString& stored) {
     const QDate date = dates::fromIso(stored);
-    return date.isValid() ? lineDateText(date) : stored;
-}
-
-} // namespace browse
-
-namespace browse {
-
-QString navigationMask(int position, int count) {
-    if (count <= 0)
-        return QStringLiteral("00000");
-    if (count == 1)
-        return QStringLiteral("00100");
-    if (position <= 1)
-        return QStringLiteral("00111");
-    if (position >= count)
-        return QStringLiteral("11100");
-    return QStringLiteral("11111");
+    return date.isValid() ? dateText(date, QLocale::ShortFormat) : stored;
 }
 
 QString navigationText(int position, int count) {

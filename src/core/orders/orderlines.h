@@ -22,7 +22,7 @@ struct LineRow {
     Money lineval;
     int recvqty = 0;
     QDate linedate;
-    QDate recvdate;   // NothingReceived until a receipt is booked
+    QDate recvdate;   // dates::NothingReceived until a receipt is booked
     qint64 rowid = 0; // the order the lines were written in
 };
 

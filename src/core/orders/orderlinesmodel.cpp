@@ -1,6 +1,7 @@
 #include "orderlinesmodel.h"
 
 #include "orderstore.h"
+#include "statusletter.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -16,13 +17,9 @@ const QColor Yellow(255, 255, 0);
 const char* const entryCaptions[OrderLinesModel::EntryColumns] = {"Code", "Description", "Qty",
                                                                   "Unit Price", "Pack"};
 
-QString letter(QChar status) {
-    return status.isNull() ? QString() : QString(status);
-}
-
 QString receivedDateText(const QDate& date) {
     // The date a line starts with stands for nothing received yet.
-    if (date == orderlines::NothingReceived)
+    if (date == dates::NothingReceived)
         return QStringLiteral("NULL");
     return dates::shortDate(date);
 }
@@ -83,7 +80,7 @@ QVariant OrderLinesModel::text(const Row& row, int column) const {
     case 8:
         return receivedDateText(l.recvdate);
     default:
-        return letter(l.status);
+        return letterText(l.status);
     }
 }
 

@@ -1,12 +1,15 @@
-// The browsing half of frmcalvix: choosing a vendor, stepping through its orders and finding one.
+// The browsing half of frmcalvix: choosing a vendor, stepping through its orders and finding one,
+// all through an order desk opened for browsing.
 #include "frmcalvix.h"
-#include "linegrid.h"
 #include "miscmod.h"
+#include "orderdesk.h"
+#include "reportrun.h"
 #include "vendorstore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,16 +28,18 @@ void setBack(QLineEdit* box, const QColor& colour) {
 } // namespace
 
 void frmcalvix::go() {
-    const QString entry = vendors_->currentText();
-    if (entry.isEmpty())
+    const int at = vendors_->currentIndex();
+    if (at < 0)
         return;
-    const QString code = browse::codeOfEntry(entry);
+    const QString code = vendors_->itemData(at).toString();
     const QString fileName = files::vendorFileName(code);
+    bool hasOrders = false;
     try {
+        WaitCursor wait;
         OpenVendorDb(session_, fileName, DbAccess::ReadOnly);
         vendorCode_ = code;
         showDetails(true);
-        const bool deactivated = browse::entryDeactivated(entry);
+        const bool deactivated = vendors_->itemData(at, DeactivatedRole).toBool();
         status_->setText(deactivated ? QStringLiteral("Deactivated") : QStringLiteral("Active"));
         setBack(status_, deactivated ? QColor(255, 0, 0) : QColor(0, 255, 0));
         if (const auto texts = browse::vendorTexts(session_.vendconn)) {
@@ -42,7 +47,21 @@ void frmcalvix::go() {
                 if (!(*texts)[size_t(i)].isEmpty())
                     vend_[i]->setText((*texts)[size_t(i)]);
         }
-        orders_.open(session_.vendconn, QString::fromLatin1(browse::OrderKeysSql));
+        DeskPlace place;
+        place.sysconn = &session_.sysconn;
+        place.vendconn = &session_.vendconn;
+        place.vendorCode = code;
+        place.vendorName = vendors_->itemData(at, NameRole).toString();
+        place.browseFormPath = QDir(session_.programDir).filePath(QStringLiteral("prtord.rpt"));
+        place.today = [this] { return session_.today(); };
+        place.makeReport = [this](ReportRequest request) {
+            // No program writes the folder while Calvix runs, and Calvix leaves it as it found it.
+            request.untouched = true;
+            return runReportWatched(std::move(request), this);
+        };
+        desk_ = std::make_unique<OrderDesk>(std::move(place), OrderDesk::Use::Browsing);
+        grid_->setModel(desk_->lines());
+        hasOrders = desk_->browse();
     } catch (const DataError& e) {
         // A missing or unreadable file is named; the vendor list stays as it was, ready for
         // another choice.
@@ -53,7 +72,7 @@ void frmcalvix::go() {
             appTitle(), MsgIcon::Critical);
         return;
     }
-    if (orders_.isEmpty()) {
+    if (!hasOrders) {
         showMessage(QStringLiteral("There are no orders to load with this vendor"),
                     QStringLiteral("No Orders"), MsgIcon::Information);
         return;
@@ -61,10 +80,11 @@ void frmcalvix::go() {
     for (int i = 0; i <= 7; ++i)
         buttons_[i]->setEnabled(true);
     // Finding needs something to choose between.
-    const bool findable = orders_.count() >= 2;
+    const bool findable = desk_->listCount() >= 2;
     for (int i = 0; i <= 2; ++i)
         buttons_[i]->setEnabled(findable);
-    moveTo(1);
+    showOrder();
+    applyNavigation();
 }
 
 void frmcalvix::selectAnother() {
@@ -74,8 +94,8 @@ void frmcalvix::selectAnother() {
         box->clear();
     for (QLineEdit* box : head_)
         box->clear();
-    lines_->setLines({});
-    orders_.close();
+    grid_->setModel(nullptr);
+    desk_.reset();
     session_.vendconn.close();
     showDetails(false);
     for (int i = 0; i <= 7; ++i)
@@ -84,32 +104,39 @@ void frmcalvix::selectAnother() {
     vendorCode_.clear();
 }
 
-void frmcalvix::moveTo(int position) {
-    lines_->setLines({});
-    orders_.moveTo(position);
+void frmcalvix::navigate(int button) {
+    if (!desk_)
+        return;
+    const OrderDesk::ListMove move = button == 3   ? OrderDesk::ListMove::First
+                                     : button == 4 ? OrderDesk::ListMove::Previous
+                                     : button == 6 ? OrderDesk::ListMove::Next
+                                                   : OrderDesk::ListMove::Last;
+    {
+        WaitCursor wait;
+        desk_->navigate(move);
+    }
     showOrder();
     applyNavigation();
 }
 
 void frmcalvix::showOrder() {
-    WaitCursor wait;
-    const QString orderid = orders_.key().toString();
-    const browse::HeaderTexts texts = browse::headerTexts(session_.vendconn, orderid);
+    const browse::HeaderTexts texts = browse::headerTexts(desk_->order());
     for (int i = 0; i < browse::HeaderFieldCount; ++i)
         head_[i]->setText(texts[size_t(i)]);
-    lines_->setLines(browse::lines(session_.vendconn, orderid));
     placeColumns();
     // Lays the rows out now, so the scroll bar knows its range before it is moved.
     grid_->doItemsLayout();
     // The last line written stays in view, six rows below the top.
-    const int row = lines_->lastRow();
+    const int row = desk_->lines()->lastLine();
     grid_->verticalScrollBar()->setValue(row >= 7 ? row - 6 : 1);
 }
 
 void frmcalvix::applyNavigation() {
-    const QString mask = browse::navigationMask(orders_.position(), orders_.count());
-    ApplyButtonMask({buttons_.begin() + 3, buttons_.begin() + 8}, mask);
-    navInfo_->setText(browse::navigationText(orders_.position(), orders_.count()));
+    const int position = desk_->listPosition();
+    const int count = desk_->listCount();
+    ApplyButtonMask({buttons_.begin() + 3, buttons_.begin() + 8},
+                    NavigationMask(position, count, OrderListMasks));
+    navInfo_->setText(browse::navigationText(position, count));
 }
 
 void frmcalvix::find(browse::FindKind kind) {
@@ -126,16 +153,20 @@ void frmcalvix::find(browse::FindKind kind) {
     delete finder.data();
     const QString result = session_.findResult;
     session_.findResult.clear();
-    if (result.isEmpty() || !orders_.isOpen())
+    if (result.isEmpty() || !desk_ || !desk_->listOpen())
         return;
     const QString orderid = browse::orderOfEntry(kind, result);
+    bool found = false;
+    {
+        WaitCursor wait;
+        found = !orderid.isEmpty() && desk_->showListed(orderid);
+    }
     // An entry that names no order leaves the order shown where it was, and says so.
-    if (orderid.isEmpty() || !orders_.moveToKey(orderid)) {
+    if (!found) {
         showMessage(QStringLiteral("The order %1 was not found").arg(result),
                     QStringLiteral("Order Not Found"), MsgIcon::Information);
         return;
     }
-    lines_->setLines({});
     showOrder();
     applyNavigation();
 }
@@ -144,7 +175,8 @@ void frmcalvix::leave() {
     if (left_)
         return;
     left_ = true;
-    orders_.close();
+    grid_->setModel(nullptr);
+    desk_.reset();
     session_.vendconn.close();
 }
 

@@ -1,7 +1,9 @@
 #include "frmcalvix.h"
 
-#include "linegrid.h"
+#include "boxtable.h"
+#include "linecolumns.h"
 #include "miscmod.h"
+#include "orderdesk.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -18,22 +20,24 @@
 
 namespace {
 
-constexpr const char* VendorLabels[browse::VendorFieldCount] = {
-    "Customer ID",    "Address",    "Address",     "Address",   "County",       "Postcode",
-    "Representative", "Reps Tel.",  "Reps E-mail", "Contact",   "Contact Tel.", "Contact Fax",
-    "Contact E-mail", "Next Order", "Deactivated", "Order Form"};
+constexpr BoxSpec VendorBoxes[browse::VendorFieldCount] = {
+    {"Customer ID", 0},    {"Address", 0},    {"Address", 0},        {"Address", 0},
+    {"County", 0},         {"Postcode", 0},   {"Representative", 0}, {"Reps Tel.", 0},
+    {"Reps E-mail", 0},    {"Contact", 0},    {"Contact Tel.", 0},   {"Contact Fax", 0},
+    {"Contact E-mail", 0}, {"Next Order", 0}, {"Deactivated", 0},    {"Order Form", 0}};
 
-constexpr const char* HeaderLabels[browse::HeaderFieldCount] = {
-    "Order ID",     "Order date", "Contact",      "Reference",     "Status",
-    "Order Value",  "Print Date", "Reprint Date", "Reprint Count", "Export Date",
-    "Receive Date", "Notes",      "Notes"};
+constexpr BoxSpec HeaderBoxes[browse::HeaderFieldCount] = {
+    {"Order ID", 0},      {"Order date", 0},  {"Contact", 0},      {"Reference", 0},
+    {"Status", 0},        {"Order Value", 0}, {"Print Date", 0},   {"Reprint Date", 0},
+    {"Reprint Count", 0}, {"Export Date", 0}, {"Receive Date", 0}, {"Notes", 0},
+    {"Notes", 0}};
 
 constexpr const char* LineHeadings[] = {"Line",  "Item",    "Description", "Qty", "Price",
                                         "Value", "Ordered", "Received",    "Stat"};
 
 // The grid's ten columns as parts of its width.
-constexpr double ColumnDivisors[LineGridModel::Columns] = {27, 9.95, 2.6, 24, 14,
-                                                           12, 11,   24,  11, 36};
+constexpr double ColumnDivisors[OrderLinesModel::BrowseColumns] = {27, 9.95, 2.6, 24, 14,
+                                                                   12, 11,   24,  11, 36};
 
 constexpr const char* ButtonCaptions[] = {
     "Find &Order", "Find &Reference", "Find &Date", "|<", "<", "&Print Order", ">", ">|", "E&xit"};
@@ -42,16 +46,14 @@ constexpr const char* ButtonCaptions[] = {
 constexpr int ClientWidthTwips = 11520;
 constexpr int ClientHeightTwips = 8490;
 
-QLineEdit* shownBox(QWidget* parent, const QString& name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
+// Shown only: read-only and green, out of the tab order, yet a click still lets the user select
+// and copy a value.
+void showOnly(QLineEdit* box) {
     box->setReadOnly(true);
-    // Out of the tab order, yet a click still lets the user select and copy a value.
     box->setFocusPolicy(Qt::ClickFocus);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, QColor(0, 255, 0));
     box->setPalette(pal);
-    return box;
 }
 
 QLabel* label(QWidget* parent, const QString& name, const char* text) {
@@ -124,7 +126,9 @@ QWidget* frmcalvix::buildControls() {
     }
     statLabel_ = label(this, "lblstat", "Vendor Status");
     top->addWidget(statLabel_);
-    status_ = shownBox(this, "txtvenstat");
+    status_ = new QLineEdit(this);
+    status_->setObjectName("txtvenstat");
+    showOnly(status_);
     status_->setMaximumWidth(110);
     top->addWidget(status_);
     layout->addLayout(top);
@@ -156,19 +160,22 @@ QWidget* frmcalvix::buildControls() {
     }
     layout->addLayout(buttonRow);
 
-    connect(select_[0], &QPushButton::clicked, this, &frmcalvix::go);
-    connect(select_[1], &QPushButton::clicked, this, &frmcalvix::selectAnother);
-    connect(buttons_[0], &QPushButton::clicked, this, [this] { find(browse::FindKind::Number); });
-    connect(buttons_[1], &QPushButton::clicked, this,
-            [this] { find(browse::FindKind::Reference); });
-    connect(buttons_[2], &QPushButton::clicked, this, [this] { find(browse::FindKind::Date); });
-    connect(buttons_[3], &QPushButton::clicked, this, [this] { moveTo(1); });
-    connect(buttons_[4], &QPushButton::clicked, this,
-            [this] { moveTo(std::max(orders_.position() - 1, 1)); });
-    connect(buttons_[5], &QPushButton::clicked, this, &frmcalvix::printOrder);
-    connect(buttons_[6], &QPushButton::clicked, this,
-            [this] { moveTo(std::min(orders_.position() + 1, orders_.count())); });
-    connect(buttons_[7], &QPushButton::clicked, this, [this] { moveTo(orders_.count()); });
+    // Every way in from the user runs guarded: a file that fails to read is reported and the
+    // browser goes on.
+    auto guarded = [this](void (frmcalvix::*slot)()) {
+        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
+    };
+    connect(select_[0], &QPushButton::clicked, this, guarded(&frmcalvix::go));
+    connect(select_[1], &QPushButton::clicked, this, guarded(&frmcalvix::selectAnother));
+    const browse::FindKind kinds[] = {browse::FindKind::Number, browse::FindKind::Reference,
+                                      browse::FindKind::Date};
+    for (int i = 0; i <= 2; ++i)
+        connect(buttons_[i], &QPushButton::clicked, this,
+                [this, kind = kinds[i]] { Guarded([this, kind] { find(kind); }); });
+    for (int i : {3, 4, 6, 7})
+        connect(buttons_[i], &QPushButton::clicked, this,
+                [this, i] { Guarded([this, i] { navigate(i); }); });
+    connect(buttons_[5], &QPushButton::clicked, this, guarded(&frmcalvix::printOrder));
     connect(buttons_[8], &QPushButton::clicked, this, &QWidget::close);
     return details;
 }
@@ -182,20 +189,22 @@ QWidget* frmcalvix::buildDetails() {
     auto* vendorGrid = new QGridLayout;
     vendorGrid->setHorizontalSpacing(4);
     vendorGrid->setVerticalSpacing(2);
-    for (int i = 0; i < browse::VendorFieldCount; ++i) {
-        vendLabels_ << label(details, QStringLiteral("lblvend(%1)").arg(i), VendorLabels[i]);
-        vend_ << shownBox(details, QStringLiteral("txtvend(%1)").arg(i));
-    }
+    const BoxTable vendor =
+        makeBoxes(details, VendorBoxes, "lblvend", "txtvend", BoxWidth::Stretched);
+    vend_ = vendor.boxes;
+    vendLabels_ = vendor.labels;
     placePairs(vendorGrid, vendLabels_, vend_, 4);
     layout->addLayout(vendorGrid);
 
     auto* headGrid = new QGridLayout;
     headGrid->setHorizontalSpacing(4);
     headGrid->setVerticalSpacing(2);
-    for (int i = 0; i < browse::HeaderFieldCount; ++i) {
-        headLabels_ << label(details, QStringLiteral("lblorderh(%1)").arg(i), HeaderLabels[i]);
-        head_ << shownBox(details, QStringLiteral("txthead(%1)").arg(i));
-    }
+    const BoxTable header =
+        makeBoxes(details, HeaderBoxes, "lblorderh", "txthead", BoxWidth::Stretched);
+    head_ = header.boxes;
+    headLabels_ = header.labels;
+    for (QLineEdit* box : vend_ + head_)
+        showOnly(box);
     // Eleven short fields four to a row, then the two notes side by side, each given room.
     placePairs(headGrid, headLabels_.mid(0, 11), head_.mid(0, 11), 4);
     for (int n = 0; n < 2; ++n) {
@@ -216,10 +225,9 @@ QWidget* frmcalvix::buildDetails() {
     headings->addStretch();
     layout->addLayout(headings);
 
-    lines_ = new LineGridModel(this);
+    // The lines are the browsing desk's, shown once a vendor is chosen.
     grid_ = new QTableView(details);
     grid_->setObjectName("flxlines");
-    grid_->setModel(lines_);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
@@ -246,19 +254,20 @@ void frmcalvix::placeColumns() {
     // with the columns they name, "Received" over both receipt columns.
     const double w = gridViewport_->width() - 10 / twipsPerPixel();
     QList<int> designed;
-    for (int c = 0; c < LineGridModel::Columns; ++c)
+    for (int c = 0; c < OrderLinesModel::BrowseColumns; ++c)
         designed << std::max(1, int(std::lround(w / ColumnDivisors[c])));
     const QFontMetrics cells(grid_->font());
     // A cell's text margins and the grid line beside it.
     const int margin =
         2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 4;
-    QList<int> needed(LineGridModel::Columns, 0);
-    needed[0] = cells.horizontalAdvance(QString::number(lines_->rowCount() - 1)) + margin;
-    for (const int row : lines_->filledRows())
-        for (int c = 1; c < LineGridModel::Columns; ++c)
+    const OrderLinesModel* lines = desk_ ? desk_->lines() : nullptr;
+    QList<int> needed(OrderLinesModel::BrowseColumns, 0);
+    const int lastRow = lines ? lines->rowCount() - 1 : OrderLinesModel::GridLines;
+    needed[0] = cells.horizontalAdvance(QString::number(lastRow)) + margin;
+    for (const int line : lines ? lines->lineNumbers() : std::vector<int>())
+        for (int c = 1; c < OrderLinesModel::BrowseColumns; ++c)
             needed[c] =
-                std::max(needed[c],
-                         cells.horizontalAdvance(lines_->index(row, c).data().toString()) + margin);
+                std::max(needed[c], cells.horizontalAdvance(lines->cellText(line, c)) + margin);
     for (int h = 0; h < lineHeadings_.size(); ++h) {
         QLabel* heading = lineHeadings_[h];
         const int text =
@@ -269,7 +278,7 @@ void frmcalvix::placeColumns() {
         needed[c] = std::max(needed[c], need);
     }
     const QList<int> widths = fitColumns(designed, needed, 2);
-    for (int c = 0; c < LineGridModel::Columns; ++c)
+    for (int c = 0; c < OrderLinesModel::BrowseColumns; ++c)
         grid_->setColumnWidth(c, widths[c]);
     const int frame = grid_->frameWidth();
     for (int h = 0; h < lineHeadings_.size(); ++h) {
@@ -286,14 +295,20 @@ bool frmcalvix::load() {
     showDetails(false);
     vendors_->clear();
     info_->setText(QStringLiteral("Please select a vendor to use"));
-    const QStringList entries = browse::vendorEntries(session_.sysconn);
-    if (entries.isEmpty()) {
+    const std::vector<browse::VendorEntry> entries = browse::vendorEntries(session_.sysconn);
+    if (entries.empty()) {
         showMessage(QStringLiteral("There are no vendors to select, Calvix will now close"),
                     QStringLiteral("No Vendors"), MsgIcon::Exclamation);
         UnloadAllForms(session_);
         return false;
     }
-    vendors_->addItems(entries);
+    // The vendor chosen is the entry's data, never read back out of the text shown.
+    for (const browse::VendorEntry& entry : entries) {
+        vendors_->addItem(entry.text(), entry.code);
+        const int at = vendors_->count() - 1;
+        vendors_->setItemData(at, entry.name, NameRole);
+        vendors_->setItemData(at, entry.deactivated(), DeactivatedRole);
+    }
     // Nothing is chosen until the user chooses.
     vendors_->setCurrentIndex(-1);
     for (int i = 0; i <= 7; ++i)

@@ -4,8 +4,9 @@
 
 #include <QList>
 #include <QWidget>
+#include <memory>
 
-class LineGridModel;
+class OrderDesk;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,8 @@ class QTableView;
 class Session;
 
 // "Calvix": pick any vendor, browse its orders one at a time with every header field and line,
-// find one by number, reference or date, and print it again. It reads and never writes.
+// find one by number, reference or date, and print it again. It reads and never writes: the
+// orders are browsed through an order desk opened for browsing only.
 class frmcalvix : public QWidget {
     Q_OBJECT
 
@@ -34,6 +36,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a vendor entry holds besides its code (Qt::UserRole).
+    static constexpr int NameRole = Qt::UserRole + 1;
+    static constexpr int DeactivatedRole = Qt::UserRole + 2;
+
     // Returns the part that holds the details, inside the window's scroll area.
     QWidget* buildControls();
     QWidget* buildDetails();
@@ -44,7 +50,7 @@ private:
     void selectAnother();
     void leave();
 
-    void moveTo(int position);
+    void navigate(int button);
     void showOrder();
     void applyNavigation();
     void find(browse::FindKind kind);
@@ -52,7 +58,7 @@ private:
 
     Session& session_;
     QString vendorCode_;
-    Keyset orders_;
+    std::unique_ptr<OrderDesk> desk_;
     bool left_ = false;
 
     QComboBox* vendors_ = nullptr;
@@ -66,7 +72,6 @@ private:
     QList<QLabel*> lineHeadings_;
     QTableView* grid_ = nullptr;
     QWidget* gridViewport_ = nullptr;
-    LineGridModel* lines_ = nullptr;
     QList<QPushButton*> buttons_;
     QLabel* navInfo_ = nullptr;
     QLabel* info_ = nullptr;

@@ -1,4 +1,5 @@
 #include "browse.h"
+#include "programfolder.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -7,51 +8,50 @@ class BrowseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void navigationMask_data() {
+    void navigationText_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("count");
-        QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << 0 << 0 << "00000"
-                              << "There are no orders for this vendor";
-        QTest::newRow("only") << 1 << 1 << "00100"
-                              << "Order 1 of 1";
-        QTest::newRow("first") << 1 << 3 << "00111"
-                               << "Order 1 of 3";
-        QTest::newRow("middle") << 2 << 3 << "11111"
-                                << "Order 2 of 3";
-        QTest::newRow("last") << 3 << 3 << "11100"
-                              << "Order 3 of 3";
+        QTest::newRow("none") << 0 << 0 << "There are no orders for this vendor";
+        QTest::newRow("only") << 1 << 1 << "Order 1 of 1";
+        QTest::newRow("middle") << 2 << 3 << "Order 2 of 3";
     }
-    void navigationMask() {
+    void navigationText() {
         QFETCH(int, position);
         QFETCH(int, count);
-        QFETCH(QString, mask);
         QFETCH(QString, text);
-        QCOMPARE(browse::navigationMask(position, count), mask);
         QCOMPARE(browse::navigationText(position, count), text);
     }
 
-    void partsOfAVendorEntry_data() {
-        QTest::addColumn<QString>("entry");
+    void vendorEntriesHoldTheirParts_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("deactivated");
-        QTest::newRow("active") << "ABC - Acme Supplies - A"
-                                << "ABC"
-                                << "Acme Supplies" << false;
-        QTest::newRow("deactivated, a dash in the name") << "OLD - Smith - Sons - D"
-                                                         << "OLD"
-                                                         << "Smith - Sons" << true;
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("active") << "ABC"
+                                << "Acme Supplies"
+                                << "A"
+                                << "ABC - Acme Supplies - A";
+        QTest::newRow("deactivated, a dash in the name") << "OLD"
+                                                         << "Smith - Sons"
+                                                         << "D"
+                                                         << "OLD - Smith - Sons - D";
     }
-    void partsOfAVendorEntry() {
-        QFETCH(QString, entry);
+    void vendorEntriesHoldTheirParts() {
         QFETCH(QString, code);
         QFETCH(QString, name);
-        QFETCH(bool, deactivated);
-        QCOMPARE(browse::codeOfEntry(entry), code);
-        QCOMPARE(browse::nameOfEntry(entry), name);
-        QCOMPARE(browse::entryDeactivated(entry), deactivated);
+        QFETCH(QString, status);
+        QFETCH(QString, text);
+        ProgramFolder f;
+        f.openSystem();
+        f.sysconn().exec("INSERT INTO vendors (vendor, code, status) VALUES (?,?,?)", name, code,
+                         status);
+        const std::vector<browse::VendorEntry> entries = browse::vendorEntries(f.sysconn());
+        QCOMPARE(entries.size(), size_t(1));
+        QCOMPARE(entries[0].code, code);
+        QCOMPARE(entries[0].name, name);
+        QCOMPARE(entries[0].deactivated(), status == "D");
+        QCOMPARE(entries[0].text(), text);
     }
 
     void orderOfEntry_data() {

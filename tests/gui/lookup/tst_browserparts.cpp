@@ -1,12 +1,30 @@
-#include "linegrid.h"
+#include "formhelpers.h"
+#include "linecolumns.h"
 #include "testrunner.h"
 
 #include <QtTest>
 
-class LineGridTest : public QObject {
+class BrowserPartsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void orderButtonsFollowThePosition_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("none") << 0 << 0 << "00000";
+        QTest::newRow("only") << 1 << 1 << "00100";
+        QTest::newRow("first") << 1 << 3 << "00111";
+        QTest::newRow("middle") << 2 << 3 << "11111";
+        QTest::newRow("last") << 3 << 3 << "11100";
+    }
+    void orderButtonsFollowThePosition() {
+        QFETCH(int, position);
+        QFETCH(int, count);
+        QFETCH(QString, mask);
+        QCOMPARE(NavigationMask(position, count, OrderListMasks), mask);
+    }
+
     void columnsTakeRoomFromTheDescription_data() {
         QTest::addColumn<QList<int>>("designed");
         QTest::addColumn<QList<int>>("needed");
@@ -26,5 +44,5 @@ private slots:
     }
 };
 
-QUORVEX_TEST(LineGridTest)
-#include "tst_linegrid.moc"
+QUORVEX_TEST(BrowserPartsTest)
+#include "tst_browserparts.moc"
