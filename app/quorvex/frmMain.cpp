@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "session.h"
 #include "sysset.h"
+#include "vendorstore.h"
 #include "workingwindow.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -76,6 +78,19 @@ frmMain::frmMain(Session& session) : session_(session) {
     pal.setColor(QPalette::Window, QColor(128, 128, 128));
     background->setPalette(pal);
     setCentralWidget(background);
+    hint_ = new QLabel(background);
+    hint_->setObjectName("lblhint");
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setWordWrap(true);
+    QPalette hintColours = hint_->palette();
+    hintColours.setColor(QPalette::WindowText, Qt::white);
+    hint_->setPalette(hintColours);
+    QFont hintFont = hint_->font();
+    hintFont.setPointSizeF(hintFont.pointSizeF() * 1.5);
+    hint_->setFont(hintFont);
+    hint_->hide();
+    auto* workspace = new QVBoxLayout(background);
+    workspace->addWidget(hint_);
     buildMenus();
     buildStatusBar();
     loadPlacement();
@@ -139,7 +154,11 @@ void frmMain::buildStatusBar() {
         panels_[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panels_[i], i == 0 ? 1 : 0);
     }
-    panels_[0]->setText(QStringLiteral("No Vendor Selected"));
+    panelText_ = QStringLiteral("No Vendor Selected");
+    panels_[0]->setText(panelText_);
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    connect(noteTimer_, &QTimer::timeout, this, [this] { panels_[0]->setText(panelText_); });
     clock_ = new QTimer(this);
     connect(clock_, &QTimer::timeout, this, &frmMain::updateClock);
     clock_->start(1000);
@@ -163,6 +182,33 @@ QAction* frmMain::entry(const QString& name) const {
 void frmMain::setEntryEnabled(int position, bool enabled) {
     if (QAction* a = entry(position))
         a->setEnabled(enabled);
+    // The hint names the shortcut of one of these two; it shows only while that one works.
+    if (position == 1 || position == 12)
+        updateHint();
+}
+
+void frmMain::updateHint() {
+    QString text;
+    bool anyVendor = false;
+    if (session_.vendorCode.isEmpty() && session_.sysconn.isOpen()) {
+        try {
+            anyVendor = !vendorstore::ActiveVendors(session_.sysconn).isEmpty();
+        } catch (const DataError&) {
+            // A database that cannot be read now gives no advice; its own message comes elsewhere.
+            anyVendor = false;
+        }
+        const int position = anyVendor ? 1 : 12;
+        QAction* named = entry(position);
+        if (named && named->isEnabled())
+            text = anyVendor ? QStringLiteral("Select a vendor with Ctrl+S")
+                             : QStringLiteral("Add a vendor with Ctrl+V");
+    }
+    hint_->setText(text);
+    hint_->setVisible(!text.isEmpty());
+}
+
+QString frmMain::hint() const {
+    return hint_->isVisibleTo(this) ? hint_->text() : QString();
 }
 
 void frmMain::setHandler(const QString& entryName, std::function<void()> handler) {
@@ -209,7 +255,15 @@ bool frmMain::runHandler(const QString& entryName) {
 }
 
 void frmMain::setPanelText(const QString& text) {
+    panelText_ = text;
+    if (!noteTimer_->isActive())
+        panels_[0]->setText(text);
+    updateHint();
+}
+
+void frmMain::showNote(const QString& text) {
     panels_[0]->setText(text);
+    noteTimer_->start(NoteMs);
 }
 QString frmMain::panelText() const {
     return panels_[0]->text();

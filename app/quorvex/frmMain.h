@@ -41,7 +41,13 @@ public:
     void dropLiveOrderRequest() override { liveOrderPending_ = false; }
 
     void setPanelText(const QString& text) override;
+    // What panel 1 shows now: its text, or a note while one lasts.
     QString panelText() const;
+    void showNote(const QString& text) override;
+
+    // The line in the empty workspace that tells a user without a vendor what to do next; empty
+    // while none is shown.
+    QString hint() const;
 
     // Reads the saved position and size, or maximises on the first start.
     void loadPlacement();
@@ -70,6 +76,7 @@ private:
     void buildStatusBar();
     void savePlacement();
     void updateClock();
+    void updateHint();
     void about();
     void compactSystem();
     void compactVendor();
@@ -80,6 +87,9 @@ private:
     QMap<QString, std::function<void()>> handlers_;
     std::function<void()> liveOrderHandler_;
     QLabel* panels_[3] = {};
+    QString panelText_;
+    QTimer* noteTimer_ = nullptr;
+    QLabel* hint_ = nullptr;
     QTimer* clock_ = nullptr;
     bool activated_ = false;
     bool unloading_ = false;

@@ -54,6 +54,11 @@ void SetStatusText(Session& session, const QString& text) {
         main->setPanelText(text.isEmpty() ? QStringLiteral("No Vendor Selected") : text);
 }
 
+void ShowStatusNote(Session& session, const QString& text) {
+    if (MainFrame* main = session.mainFrame())
+        main->showNote(text);
+}
+
 QRect AvailableArea(const QWidget* window) {
     const QScreen* screen = window && window->screen() ? window->screen() : nullptr;
     if (!screen)

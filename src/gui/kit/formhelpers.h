@@ -37,6 +37,8 @@ inline constexpr NavigationMasks OrderListMasks = {"00111", "11111", "11100", "0
 
 // Panel 1 of the status bar; the empty text says no vendor is selected.
 void SetStatusText(Session& session, const QString& text);
+// Says in panel 1 for a few seconds what has just been done.
+void ShowStatusNote(Session& session, const QString& text);
 
 // Centres the window child over the window parent (over the screen when parent is minimised or
 // missing), whether parent is maximised or not, and always wholly inside the screen's available

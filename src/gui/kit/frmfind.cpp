@@ -1,6 +1,7 @@
 #include "frmfind.h"
 
 #include "miscmod.h"
+#include "windowkeys.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,7 @@ frmfind::frmfind(QString& findResult, Form form, QWidget* parent)
     layout->addLayout(row);
     resize(360, 420);
 
+    RouteWindowKeys(this);
     connect(find_, &QLineEdit::textChanged, this, &frmfind::typeAhead);
     connect(list_, &QListView::doubleClicked, this, &frmfind::choose);
     connect(cancel_, &QPushButton::clicked, this, &frmfind::reject);

@@ -1,6 +1,7 @@
 #include "frmsplash.h"
 
 #include "formhelpers.h"
+#include "windowkeys.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -129,6 +130,12 @@ void frmsplash::applyMode() {
                                        Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     if (shown)
         show();
+    // As the about box it answers Enter and Escape as every window does; a splash takes no keys,
+    // since the start-up it belongs to closes it.
+    if (!showAsSplash_ && !keysRouted_) {
+        RouteWindowKeys(this);
+        keysRouted_ = true;
+    }
     exit_->setVisible(!showAsSplash_);
     web_->setVisible(!showAsSplash_);
     progress_->setVisible(showAsSplash_);

@@ -44,6 +44,7 @@ private:
     void placeOnScreen();
 
     bool showAsSplash_ = true;
+    bool keysRouted_ = false;
     QLabel* picture_ = nullptr;
     QLabel* version_ = nullptr;
     QLabel* owner_ = nullptr;

@@ -17,6 +17,10 @@ public:
     virtual void setEntryEnabled(int position, bool enabled) = 0;
     // Panel 1 of the status bar.
     virtual void setPanelText(const QString& text) = 0;
+    // What was just done, in panel 1 for a few seconds, after which its own text returns.
+    virtual void showNote(const QString& text) = 0;
+    // How long a note stays.
+    static constexpr int NoteMs = 5000;
 
     // A vendor was selected with an order left live: it is recovered at once when the order window
     // can take it, otherwise as soon as it can. Selecting another vendor drops the request.

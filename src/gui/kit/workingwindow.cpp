@@ -2,6 +2,7 @@
 
 #include "formhelpers.h"
 #include "session.h"
+#include "windowkeys.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 
 WorkingWindow::WorkingWindow(Session& session, const QString& name, const QString& caption)
@@ -32,8 +32,7 @@ WorkingWindow::WorkingWindow(Session& session, const QString& name, const QStrin
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &WorkingWindow::pressCancel);
+    RouteWindowKeys(this);
 
     ++session_.openwindows;
 }
@@ -112,18 +111,6 @@ void WorkingWindow::fitContent() {
         return;
     resize(wanted);
     KeepOnScreen(this, MainWindowWidget(session_));
-}
-
-bool WorkingWindow::pressCancel() {
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        // "Cancel" alone, never "Cancel Order": Escape backs out of a step, it destroys nothing.
-        if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancel") &&
-            b->isEnabled() && b->isVisibleTo(this)) {
-            b->click();
-            return true;
-        }
-    }
-    return false;
 }
 
 void WorkingWindow::closeEvent(QCloseEvent* event) {

@@ -15,7 +15,8 @@ class Session;
 // above the main window, which it is transient for, so it can never be lost behind it. It opens
 // sized to its content and centred over the main window, always wholly on the screen; what does
 // not fit the screen scrolls. It also carries what the data-entry windows share: the button row,
-// its mask, Enter handling in the boxes and on the buttons, Escape for Cancel and the box colours.
+// its mask, Enter handling in the boxes and the box colours. Enter on a button and Escape follow
+// the rule every window keeps (windowkeys.h).
 class WorkingWindow : public QWidget {
     Q_OBJECT
 
@@ -25,9 +26,6 @@ public:
 
     Session& session() const { return session_; }
     QSize sizeHint() const override;
-
-    // Presses the window's enabled Cancel button, if it shows one; what Escape does.
-    bool pressCancel();
 
 protected:
     // Where the window's controls are laid out: a page inside a scroll area that fills the window.

@@ -4,6 +4,7 @@
 #include "linecolumns.h"
 #include "miscmod.h"
 #include "orderdesk.h"
+#include "windowkeys.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -91,6 +92,7 @@ frmcalvix::frmcalvix(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Calvix"));
     setAttribute(Qt::WA_DeleteOnClose);
     const QWidget* details = buildControls();
+    RouteWindowKeys(this);
 
     const double perPixel = twipsPerPixel();
     // As designed, or wider where the font needs it, so that nothing scrolls on a screen with

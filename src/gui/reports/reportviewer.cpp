@@ -324,5 +324,7 @@ void ReportViewer::saveAsPdf() {
         report_->savePdf(path);
     } catch (const ReportError& e) {
         showMessage(e.text(), window()->windowTitle(), MsgIcon::Critical);
+        return;
     }
+    emit savedAsPdf(path);
 }

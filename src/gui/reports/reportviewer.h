@@ -38,6 +38,8 @@ public:
 
 signals:
     void pageChanged(int index);
+    // The report has been written to this file.
+    void savedAsPdf(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

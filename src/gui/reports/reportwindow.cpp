@@ -1,9 +1,13 @@
 #include "reportwindow.h"
 
 #include "formhelpers.h"
+#include "mainframe.h"
 #include "reportdocument.h"
 #include "reportviewer.h"
+#include "windowkeys.h"
 
+#include <QDir>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 ReportWindow::ReportWindow(QWidget* parent, const QString& name, const QString& caption,
@@ -16,6 +20,23 @@ ReportWindow::ReportWindow(QWidget* parent, const QString& name, const QString& 
     viewer_ = new ReportViewer(this);
     viewer_->setObjectName(QStringLiteral("CRViewer91"));
     layout->addWidget(viewer_);
+    RouteWindowKeys(this);
+    // A saved file is confirmed in the main window's status bar; a window of a program without
+    // one (Calvix) keeps a status line of its own for it.
+    frame_ = dynamic_cast<MainFrame*>(parent);
+    if (!frame_) {
+        notes_ = new QStatusBar(this);
+        notes_->setObjectName(QStringLiteral("sbStatusBar"));
+        notes_->setSizeGripEnabled(false);
+        layout->addWidget(notes_);
+    }
+    connect(viewer_, &ReportViewer::savedAsPdf, this, [this](const QString& path) {
+        const QString note = QStringLiteral("Saved ") + QDir::toNativeSeparators(path);
+        if (frame_)
+            frame_->showNote(note);
+        else
+            notes_->showMessage(note, MainFrame::NoteMs);
+    });
     const double perPixel = twipsPerPixel();
     const QSize wanted(qRound(clientTwips.width() / perPixel),
                        qRound(clientTwips.height() / perPixel));

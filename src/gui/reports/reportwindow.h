@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+class MainFrame;
+class QStatusBar;
 class ReportDocument;
 class ReportViewer;
 
@@ -46,5 +48,7 @@ protected:
 private:
     void present(std::unique_ptr<ReportDocument> report);
     ReportViewer* viewer_ = nullptr;
+    MainFrame* frame_ = nullptr;
+    QStatusBar* notes_ = nullptr;
     bool placed_ = false;
 };

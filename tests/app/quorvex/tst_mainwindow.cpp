@@ -1,11 +1,13 @@
 #include "drive.h"
 #include "fixture.h"
 #include "maindrive.h"
+#include "startup.h"
 #include "sysset.h"
 #include "testrunner.h"
 #include "workingwindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -93,6 +95,57 @@ private slots:
         QCOMPARE(mainWindow(prog.session()).panelText(), QString("Acme Supplies"));
         SetStatusText(prog.session(), QString());
         QCOMPARE(mainWindow(prog.session()).panelText(), QString("No Vendor Selected"));
+    }
+
+    // With no vendor selected the empty workspace names the next step, and only while the menu
+    // entry it names can be used: adding a vendor while there is none, then selecting one.
+    void theWorkspaceSaysWhatToDoNext() {
+        TempProgram prog;
+        prog.openSystem();
+        prog.storeOrganisation();
+        Session& s = prog.session();
+        InstallMenus(s);
+        frmMain& main = mainWindow(s);
+        main.show();
+        main.activateMain();
+        auto* hint = main.findChild<QLabel*>("lblhint");
+        QCOMPARE(main.hint(), QString("Add a vendor with Ctrl+V"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QString("Add a vendor with Ctrl+V"));
+
+        // Not while a working window is open; a vendor added meanwhile changes the advice.
+        main.entry("mnuedvend")->trigger();
+        QCOMPARE(main.hint(), QString());
+        QVERIFY(!hint->isVisible());
+        prog.addVendor("ABC", "Acme Supplies", false);
+        auto* vendorWindow = drive::activated(main.findChild<QWidget*>("frmaddeditvnd"));
+        QVERIFY(vendorWindow);
+        QTest::keyClick(vendorWindow, Qt::Key_Escape);
+        QCOMPARE(s.openwindows, qint16(0));
+        QCOMPARE(main.hint(), QString("Select a vendor with Ctrl+S"));
+
+        // Gone once a vendor is selected, back when it is closed.
+        auto select = [&](const QString& entry) {
+            main.entry("mnuswven")->trigger();
+            // The window of an earlier choice may linger, closed, until events run.
+            QWidget* chooser = nullptr;
+            for (QWidget* w : main.findChildren<QWidget*>("frmswvend"))
+                if (w->isVisible())
+                    chooser = drive::activated(w);
+            QVERIFY(chooser);
+            auto* list = chooser->findChild<QComboBox*>("cmbvendors");
+            list->setCurrentIndex(list->findText(entry));
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(s.openwindows, qint16(0));
+        };
+        select("ABC - Acme Supplies");
+        QCOMPARE(s.vendorCode, QString("ABC"));
+        QCOMPARE(main.hint(), QString());
+        QVERIFY(!hint->isVisible());
+        select("Close Vendor - Acme Supplies");
+        QCOMPARE(s.vendorCode, QString());
+        QCOMPARE(main.hint(), QString("Select a vendor with Ctrl+S"));
+        QVERIFY(prog.messages().shown().isEmpty());
     }
 
     void placementDefaultsAndIsSavedInTwips() {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -242,23 +243,57 @@ private slots:
         QCOMPARE(prog.session().openwindows, qint16(0));
     }
 
-    void escapePressesCancelOnlyWhileItIsEnabled() {
+    // Escape presses the enabled Cancel while editing, Exit while viewing, and nothing while the
+    // first details are entered, when the window may not be left; Enter presses the focused
+    // button.
+    void enterAndEscape_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("edits"); // presses of "&Edit" first
+        QTest::addColumn<int>("focus"); // the button focused, or -1 for the first box
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("stays"); // the window afterwards
+        QTest::addColumn<QString>("mask");
+        QTest::addRow("Escape while viewing exits")
+            << true << 0 << 0 << int(Qt::Key_Escape) << false << "";
+        QTest::addRow("Escape while editing cancels")
+            << true << 1 << -1 << int(Qt::Key_Escape) << true << "1001";
+        QTest::addRow("Escape on a first entry stays")
+            << false << 0 << -1 << int(Qt::Key_Escape) << true << "0100";
+        QTest::addRow("Enter on Edit") << true << 0 << 0 << int(Qt::Key_Return) << true << "0110";
+        QTest::addRow("Enter on Exit") << true << 0 << 3 << int(Qt::Key_Enter) << false << "";
+        QTest::addRow("Enter on Cancel") << true << 1 << 2 << int(Qt::Key_Return) << true << "1001";
+    }
+    void enterAndEscape() {
+        QFETCH(bool, stored);
+        QFETCH(int, edits);
+        QFETCH(int, focus);
+        QFETCH(int, key);
+        QFETCH(bool, stays);
+        QFETCH(QString, mask);
         TempProgram prog;
         prog.openSystem();
-        prog.storeOrganisation();
-        frmsysdefaults* w = open(prog);
-        QTest::keyClick(w->button(0), Qt::Key_Escape);
-        QVERIFY(w->isVisible());
-        QCOMPARE(buttonMask(w, 4), QString("1001"));
-
-        QTest::keyClick(w->button(0), Qt::Key_Return);
-        QCOMPARE(buttonMask(w, 4), QString("0110"));
-        retype(w->box(0), "Changed");
-        QTest::keyClick(w->box(0), Qt::Key_Escape);
-        QCOMPARE(buttonMask(w, 4), QString("1001"));
-        QCOMPARE(w->box(0)->text(), QString("Acme Ltd"));
-        QVERIFY(w->box(0)->isReadOnly());
+        if (stored)
+            prog.storeOrganisation();
+        QPointer<frmsysdefaults> w = open(prog);
+        for (int i = 0; i < edits; ++i)
+            click(w.data(), 0);
+        if (edits)
+            retype(w->box(0), "Changed");
+        QWidget* target = focus < 0 ? static_cast<QWidget*>(w->box(0)) : w->button(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(!w.isNull() && w->isVisible(), stays);
         QVERIFY(prog.messages().texts().isEmpty());
+        if (!stays) {
+            QCOMPARE(prog.session().openwindows, qint16(0));
+            QCOMPARE(menuMask(prog.session()), QString("111000000001100110"));
+            return;
+        }
+        QCOMPARE(buttonMask(w, 4), mask);
+        if (stored && mask == "1001") {
+            QCOMPARE(w->box(0)->text(), QString("Acme Ltd"));
+            QVERIFY(w->box(0)->isReadOnly());
+        }
     }
 
     void viewingThenEditingThenCancel() {
