@@ -7,6 +7,7 @@
 #include "reportengine.h"
 #include "reportfill.h"
 #include "reportviewer.h"
+#include "sysset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,11 +114,23 @@ int main(int argc, char** argv) {
     order.templatePath = QDir(templates).filePath(QStringLiteral("ordform.rpt"));
     order.databasePath = vendorPath;
     order.password = QString::fromLatin1(files::VendorPassword);
-    order.parameters = {
-        {QStringLiteral("ordnum"), QStringLiteral("BEN0999999")},
-        {QStringLiteral("custadd"), QStringLiteral("Acme Ltd,1 High St,Kent,CT1 1AA")},
-        {QStringLiteral("contdet"), QStringLiteral("Pat Buyer,01234 567890,pat@acme.test")},
-        {QStringLiteral("vendname"), QStringLiteral("Bench Supplies")}};
+    Sysset organisation;
+    organisation.values = {QStringLiteral("Acme Ltd"),
+                           QString(),
+                           QStringLiteral("1 High St"),
+                           QString(),
+                           QString(),
+                           QStringLiteral("Kent"),
+                           QStringLiteral("CT1 1AA"),
+                           QStringLiteral("Pat Buyer"),
+                           QStringLiteral("01234 567890"),
+                           QString(),
+                           QStringLiteral("pat@acme.test")};
+    order.parameters = OrganisationValues(organisation);
+    order.parameters.insert({{QStringLiteral("ordnum"), QStringLiteral("BEN0999999")},
+                             {QStringLiteral("custadd"), OrganisationAddress(organisation)},
+                             {QStringLiteral("contdet"), OrganisationContact(organisation)},
+                             {QStringLiteral("vendname"), QStringLiteral("Bench Supplies")}});
     ReportRequest outstanding = order;
     outstanding.templatePath = QDir(templates).filePath(QStringLiteral("outitms.rpt"));
     outstanding.parameters.clear();

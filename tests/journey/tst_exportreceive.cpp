@@ -97,6 +97,7 @@ private slots:
         QVERIFY(written.endsWith("\r\nLINE:1,AB12,Widget,5,2.5,12.50\r\n"
                                  "LINE:2,X1,Gadget,2,10,20.00\r\n"));
         QCOMPARE(orderrows::headerStatus(s.vendconn, Id), QString("X"));
+        QCOMPARE(orderstore::readheader(s.vendconn, Id)->exportdate, s.today());
 
         messages.answer(true);
         click(w->button(frmorder::ReceiveOrder));

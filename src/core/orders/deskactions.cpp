@@ -78,7 +78,7 @@ void OrderDesk::exportOrder() {
         place_.working(QStringLiteral("Exporting Order"));
     const QString orderid = orderShown();
     const orderexport::Outcome outcome = orderexport::exportOrder(
-        *place_.sysconn, db(), place_.desktopPath, orderid, place_.vendorName);
+        *place_.sysconn, db(), place_.desktopPath, orderid, place_.vendorName, today());
     using Kind = orderexport::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::Exported:

@@ -37,7 +37,8 @@ QString readyFileName(const QString& orderid) {
 }
 
 Outcome exportOrder(Database& sysconn, Database& vendconn, const QString& folder,
-                    const QString& orderid, const QString& vendorName, const QLocale& locale,
+                    const QString& orderid, const QString& vendorName, QDate today,
+                    const QLocale& locale,
                     const std::function<void(ExportStep)>& reached) {
     auto step = [&](ExportStep s) {
         if (reached)
@@ -92,7 +93,7 @@ Outcome exportOrder(Database& sysconn, Database& vendconn, const QString& folder
     step(ExportStep::Ready);
 
     try {
-        orderstore::setstatus(vendconn, orderid, orderstatus::Exported, QDate());
+        orderstore::setstatus(vendconn, orderid, orderstatus::Exported, today);
     } catch (const DataError& e) {
         QFile::remove(ready);
         out.reason = e.text();

@@ -3,6 +3,7 @@
 #include "Databasemod.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -60,9 +61,10 @@ QString readyFileName(const QString& orderid);
 // written whole under a name of its own and checked on the disk (a full disk is named as the
 // cause, and nothing is changed); it takes its ready name, the order is marked, and then it
 // takes its own name, never over a file that is there. A file left by an earlier export
-// refuses the export. `reached` hears of each step as it is passed.
+// refuses the export. The order is marked exported `today`. `reached` hears of each step as it
+// is passed.
 Outcome exportOrder(Database& sysconn, Database& vendconn, const QString& folder,
-                    const QString& orderid, const QString& vendorName,
+                    const QString& orderid, const QString& vendorName, QDate today,
                     const QLocale& locale = QLocale(),
                     const std::function<void(ExportStep)>& reached = {});
 

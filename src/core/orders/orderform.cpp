@@ -11,10 +11,11 @@ ReportRequest OrderFormRequest(Database& sysconn, const QString& formPath,
     request.templatePath = formPath;
     request.databasePath = vendorDbPath;
     request.password = QString::fromLatin1(files::VendorPassword);
-    request.parameters = {{QStringLiteral("ordnum"), ordnum},
-                          {QStringLiteral("custadd"), OrganisationAddress(details)},
-                          {QStringLiteral("contdet"), OrganisationContact(details)},
-                          {QStringLiteral("vendname"), vendname}};
+    request.parameters = OrganisationValues(details);
+    request.parameters.insert({{QStringLiteral("ordnum"), ordnum},
+                               {QStringLiteral("custadd"), OrganisationAddress(details)},
+                               {QStringLiteral("contdet"), OrganisationContact(details)},
+                               {QStringLiteral("vendname"), vendname}});
     request.today = today;
     return request;
 }

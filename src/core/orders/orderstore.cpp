@@ -87,6 +87,9 @@ void setorderstatus(Database& db, const QString& orderid, QChar status, QDate to
     else if (status == Printed)
         db.exec(QStringLiteral("UPDATE orderhead SET status = ?, printdate = ? WHERE orderid = ?"),
                 s, today, orderid);
+    else if (status == Exported)
+        db.exec(QStringLiteral("UPDATE orderhead SET status = ?, exportdate = ? WHERE orderid = ?"),
+                s, today, orderid);
     else if (status == Received)
         db.exec(QStringLiteral("UPDATE orderhead SET status = ?, recvdate = ? WHERE orderid = ?"),
                 s, today, orderid);

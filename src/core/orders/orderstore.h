@@ -56,7 +56,7 @@ void saveheader(Database& db, HeaderSave mode, const OrderHeader& header);
 std::optional<OrderHeader> readheader(Database& db, const QString& orderid);
 
 // Writes the header's status with the side fields of the letter: C sets the total to 0.00, E
-// stores `total` (the total shown), P stamps printdate and R recvdate with `today`.
+// stores `total` (the total shown), P stamps printdate, X exportdate and R recvdate with `today`.
 void setorderstatus(Database& db, const QString& orderid, QChar status, QDate today,
                     Money total = Money());
 // Gives every line of the order that is not C the status; R first makes recvqty equal qty.

@@ -70,3 +70,10 @@ QString OrganisationContact(const Sysset& d) {
         text += d[Sysset::Email];
     return text;
 }
+
+QMap<QString, QString> OrganisationValues(const Sysset& d) {
+    QMap<QString, QString> values;
+    for (int i = 0; i < Sysset::FieldCount; ++i)
+        values.insert(QString::fromLatin1(Sysset::columns()[size_t(i)]), d.values[size_t(i)]);
+    return values;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <array>
 #include <optional>
@@ -41,3 +42,6 @@ void SaveSysset(Database& sysconn, const Sysset& details);
 QString OrganisationAddress(const Sysset& details);
 // "Contact,Telephone,E-mail", each of the first two followed by a comma when filled.
 QString OrganisationContact(const Sysset& details);
+// Each detail under its column's name (location, department, add1, add2, add3, county, postcode,
+// contact, telephone, fax, email), so that a form can lay the address out a part to a line.
+QMap<QString, QString> OrganisationValues(const Sysset& details);

@@ -100,13 +100,15 @@ struct ExportDesk {
     }
     orderexport::Outcome exportNow(const QString& folder = QString()) {
         return orderexport::exportOrder(
-            prog.sysconn(), db(), folder.isNull() ? prog.desktop() : folder, Id, vendorName());
+            prog.sysconn(), db(), folder.isNull() ? prog.desktop() : folder, Id, vendorName(),
+            prog.today());
     }
     QByteArray written() {
         QFile f(file());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString headerStatus() { return orderrows::headerStatus(db(), Id); }
+    QDate exportDate() { return orderstore::readheader(db(), Id)->exportdate; }
     QString lineStatuses() { return orderrows::lineStatuses(db(), Id); }
 };
 
@@ -260,18 +262,23 @@ private slots:
         QCOMPARE(d.written(), QByteArray("kept"));
         QCOMPARE(d.headerStatus(), QString("P"));
         QCOMPARE(d.lineStatuses(), QString("P"));
+        QCOMPARE(d.exportDate(), QDate());
 
         QVERIFY(QFile::remove(d.file()));
         QCOMPARE(d.exportNow().kind, Kind::Exported);
         QVERIFY(d.written().startsWith("FROM:"));
         QCOMPARE(d.headerStatus(), QString("X"));
+        QCOMPARE(d.exportDate(), d.prog.today());
 
-        // Exported once, it can be sent again once the old file is gone; it stays exported.
+        // Exported once, it can be sent again once the old file is gone; it stays exported, and
+        // the date is that of the latest export.
         QCOMPARE(d.exportNow().kind, Kind::FileExists);
         QVERIFY(QFile::remove(d.file()));
+        d.prog.setToday(QDate(2026, 12, 24));
         QCOMPARE(d.exportNow().kind, Kind::Exported);
         QCOMPARE(d.headerStatus(), QString("X"));
         QCOMPARE(d.lineStatuses(), QString("X"));
+        QCOMPARE(d.exportDate(), QDate(2026, 12, 24));
     }
 
     void missingDesktopFolderIsMade() {
@@ -307,10 +314,11 @@ private slots:
         const orderexport::Outcome out = d.exportNow();
         QCOMPARE(out.kind, Kind::Failed);
         QVERIFY2(out.reason.contains("the disk is full"), qPrintable(out.reason));
-        // Nothing blocks the next try, and header and lines still agree.
+        // Nothing blocks the next try, and header and lines still agree; no export is dated.
         QVERIFY(!QFile::exists(d.file()));
         QCOMPARE(d.headerStatus(), QString("P"));
         QCOMPARE(d.lineStatuses(), QString("P"));
+        QCOMPARE(d.exportDate(), QDate());
     }
 
     // A desktop with no room: nothing of the export stays, the order is as it was, and the
@@ -333,10 +341,10 @@ private slots:
         d.addOrder("P", "33.50");
         for (int line = 1; line <= 3; ++line)
             orderrows::addLine(d.db(), Id, line, "X1", line, "2.50", "P");
-        d.s().vendconn.close();
-        d.s().sysconn.close();
+        d.prog.vendconn().close();
+        d.prog.sysconn().close();
         const QString dir = d.prog.dir();
-        const QString desktop = d.s().desktoppath;
+        const QString desktop = d.prog.desktop();
         const childprocess::Result r = childprocess::run(0, [&](childprocess::Child& child) {
             Database sys;
             Database vendor;
@@ -357,7 +365,7 @@ private slots:
 #endif
             }
             const orderexport::Outcome out =
-                orderexport::exportOrder(sys, vendor, desktop, Id, "Acme Supplies");
+                orderexport::exportOrder(sys, vendor, desktop, Id, "Acme Supplies", QDate(2026, 6, 15));
             QStringList left = QDir(desktop).entryList(QDir::Files | QDir::Hidden);
             left.removeAll("filler");
             child.say(
@@ -367,7 +375,7 @@ private slots:
             QSKIP(r.said.constData());
         QCOMPARE(r.end, childprocess::End::Finished);
         QCOMPARE(QString::fromUtf8(r.said), QString("%1|%2|").arg(int(Kind::Failed)).arg(reason));
-        files::openVendorDb(d.s().vendconn, dir, "ABCvendor.mdb");
+        files::openVendorDb(d.prog.vendconn(), dir, "ABCvendor.mdb");
         QCOMPARE(d.headerStatus(), QString("P"));
         QCOMPARE(d.lineStatuses(), QString("PPP"));
     }

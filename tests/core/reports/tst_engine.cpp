@@ -216,10 +216,13 @@ private slots:
         orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "7.50");
         orderrows::addLine(rp.vendor(), "ABC1000000", 1, "AB12", 3, "2.50");
         const QString pdf = rp.prog.path("example.pdf");
-        runReport(rp.request(rp.writeTemplate("example.rpt", example.toUtf8()),
-                             {{"ordnum", "ABC1000000"}, {"custadd", "Acme,"}, {"contdet", "Pat"}}))
+        runReport(rp.orderForm(rp.writeTemplate("example.rpt", example.toUtf8()), "ABC1000000"))
             ->savePdf(pdf);
-        QVERIFY(pdfText(pdf).contains(QRegularExpression("AB12\\s+Widget\\s+3\\s+7.50")));
+        const QString printed = pdfText(pdf);
+        QVERIFY(printed.contains(QRegularExpression("AB12\\s+Widget\\s+3\\s+7.50")));
+        QVERIFY2(
+            printed.contains(QRegularExpression("Acme Ltd\\s*\\n\\s*1 High St\\s*\\n\\s*CT1 1AA")),
+            qPrintable(printed));
     }
 
     void aNarrowSetColumnKeepsItsHeadingWhole() {
@@ -232,26 +235,69 @@ private slots:
         QVERIFY(pdfText(pdf).contains(QRegularExpression("Outstanding\\s+Description")));
     }
 
+    // The shipped forms give each of the business's details a line of their own under "From",
+    // leaving out the empty ones, as pdftotext reads them back.
+    void senderBlockHasALineForEachDetail_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("details"); // the eleven, in column order
+        QTest::addColumn<QStringList>("block");
+        const QStringList full = {"Acme Hardware Ltd", "Purchasing",      "1 High Street",
+                                  "Unit 4, The Yard",  "Dover",           "Kent",
+                                  "AB1 2CD",           "Jo Bloggs",       "(01234) 567890",
+                                  "(01234) 567891",    "orders@acme.test"};
+        const QStringList fullBlock = {"From",
+                                       "Acme Hardware Ltd",
+                                       "Purchasing",
+                                       "1 High Street",
+                                       "Unit 4, The Yard",
+                                       "Dover",
+                                       "Kent",
+                                       "AB1 2CD",
+                                       "Contact: Jo Bloggs",
+                                       "Tel. (01234) 567890",
+                                       "Fax (01234) 567891",
+                                       "orders@acme.test"};
+        const QStringList sparse = {
+            "Acme Ltd",       "", "1 High St",   "", "", "Kent", "CT1 1AA", "Jo Bloggs",
+            "(01234) 567890", "", "jo@acme.test"};
+        const QStringList sparseBlock = {
+            "From",    "Acme Ltd",           "1 High St",           "Kent",
+            "CT1 1AA", "Contact: Jo Bloggs", "Tel. (01234) 567890", "jo@acme.test"};
+        for (const char* form : {"ordform.rpt", "prtord.rpt"}) {
+            QTest::addRow("%s, every detail", form) << form << full << fullBlock;
+            QTest::addRow("%s, the required ones", form) << form << sparse << sparseBlock;
+        }
+    }
+    void senderBlockHasALineForEachDetail() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, details);
+        QFETCH(QStringList, block);
+        ReportProgram rp;
+        Sysset organisation;
+        for (int i = 0; i < Sysset::FieldCount; ++i)
+            organisation.values[size_t(i)] = details[i];
+        SaveSysset(rp.prog.sysconn(), organisation);
+        orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "0.00");
+        const QString pdf = rp.prog.path("sender.pdf");
+        runReport(rp.orderForm(rp.shipped(form), "ABC1000000"))->savePdf(pdf);
+        const QString text = pdfText(pdf);
+        QCOMPARE(reportfiles::leftBlock(text, "From"), block);
+    }
+
     void orderFormPdfHoldsTheOrder() {
         ReportProgram rp;
-        const QString address = OrganisationAddress(*ReadSysset(rp.prog.sysconn()));
         orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "60.00");
         for (int i = 1; i <= 60; ++i) {
             const QString code = QString("CODE%1").arg(i, 3, 10, QChar('0'));
             orderrows::addItem(rp.vendor(), code, "1.00", QString("Item number %1").arg(i));
             orderrows::addLine(rp.vendor(), "ABC1000000", i, code, 1, "1.00", i == 7 ? "C" : "P");
         }
-        const auto doc =
-            runReport(rp.request(rp.shipped("ordform.rpt"), {{"ordnum", "ABC1000000"},
-                                                             {"custadd", address},
-                                                             {"contdet", "Pat Buyer,01234 567890,"},
-                                                             {"vendname", "Acme Supplies"}}));
+        const auto doc = runReport(rp.orderForm(rp.shipped("ordform.rpt"), "ABC1000000"));
         QVERIFY(doc->pageCount() >= 2);
         const QString pdf = rp.prog.path("order.pdf");
         doc->savePdf(pdf);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains("ABC1000000"), qPrintable(text));
-        QVERIFY(text.contains(address));
         QVERIFY(text.contains("Acme Supplies"));
         for (int i = 1; i <= 60; ++i)
             QCOMPARE(text.contains(QString("CODE%1").arg(i, 3, 10, QChar('0'))), i != 7);

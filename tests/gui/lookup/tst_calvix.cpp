@@ -1,6 +1,10 @@
 #include "browsefixture.h"
 #include "calvixstart.h"
+#include "drive.h"
+#include "exportrows.h"
 #include "frmprintreport.h"
+#include "orderstore.h"
+#include "reportengine.h"
 #include "reportfiles.h"
 #include "testrunner.h"
 
@@ -266,8 +270,10 @@ private slots:
         const QString text = savedPrint(f);
         QVERIFY2(text.contains("ABC1000001"), qPrintable(text));
         QVERIFY(text.contains("Acme Supplies"));
-        QVERIFY(text.contains("Acme Ltd,1 High St,CT1 1AA"));
-        QVERIFY(text.contains("Jo Bloggs,jo@acme.test"));
+        // The business's details a line each, the empty ones left out.
+        QCOMPARE(reportfiles::leftBlock(text, "From"),
+                 QStringList({"From", "Acme Ltd", "1 High St", "CT1 1AA", "Contact: Jo Bloggs",
+                              "jo@acme.test"}));
         QVERIFY(text.contains("BOLT") && text.contains("NUT"));
         QVERIFY(!text.contains("GONE")); // cancelled
         QCOMPARE(tracking(f, "ABC1000001"), QString("2026-05-21 2026-05-28 2"));
@@ -335,6 +341,86 @@ private slots:
                  QString("There are no vendors to select, Calvix will now close"));
         QCOMPARE(f.prog.messages().shown().last().title, QString("No Vendors"));
         QCOMPARE(f.prog.messages().shown().last().icon, MsgIcon::Exclamation);
+    }
+
+    // Enter presses the focused button, "Go" and "Select Another" included; Escape, with no
+    // Cancel in the browser, presses "E&xit", and in the print window closes that window alone.
+    void enterPressesTheFocusedButtonAndEscapeExits() {
+        BrowseFolder f;
+        threeOrders(f);
+        f.addOrganisation();
+        reportfiles::ship(f.prog.dir(), "prtord.rpt");
+        frmcalvix& w = f.open();
+        drive::activate(&w);
+        auto* list = f.part<QComboBox>("cmbvendors");
+        list->setCurrentIndex(list->findText("ABC", Qt::MatchStartsWith));
+        auto press = [](QPushButton* b, Qt::Key key = Qt::Key_Return) {
+            b->setFocus();
+            QTest::keyClick(b, key);
+        };
+        press(f.part<QPushButton>("cmdselvend(0)"));
+        QCOMPARE(f.head(0), QString("ABC1000000"));
+        QVERIFY(!list->isEnabled());
+        press(f.button(6), Qt::Key_Enter);
+        QCOMPARE(f.head(0), QString("ABC1000001"));
+        press(f.part<QPushButton>("cmdselvend(1)"));
+        QVERIFY(list->isEnabled());
+        QCOMPARE(f.head(0), QString());
+        press(f.part<QPushButton>("cmdselvend(0)"));
+        QCOMPARE(f.head(0), QString("ABC1000000"));
+
+        press(f.button(5));
+        auto* printed = ReportWindow::existing<frmprintreport>();
+        QVERIFY(printed && printed->isVisible());
+        drive::activate(printed);
+        QTest::keyClick(printed->findChild<QToolButton*>("savePdf"), Qt::Key_Escape);
+        QVERIFY(!printed->isVisible());
+        QVERIFY(w.isVisible());
+
+        drive::activate(&w);
+        QTest::keyClick(f.button(6), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!f.prog.session().vendconn.isOpen());
+        QVERIFY(f.prog.messages().shown().isEmpty());
+    }
+
+    // An export dates the order: the order history lists the date under "Exported" and the
+    // browser shows it in "Export Date".
+    void theExportDateIsShownInTheHistoryAndTheBrowser() {
+        BrowseFolder f;
+        threeOrders(f);
+        f.addOrganisation();
+        Database& db = f.vendorDb();
+        {
+            Database sys;
+            files::openSystemDb(sys, f.prog.dir());
+            const orderexport::Outcome out = orderexport::exportOrder(
+                sys, db, f.prog.path("Desktop"), "ABC1000000", "Acme Supplies", QDate(2026, 6, 12));
+            QCOMPARE(out.kind, orderexport::Outcome::Kind::Exported);
+        }
+        QCOMPARE(orderstore::readheader(db, "ABC1000000")->exportdate, QDate(2026, 6, 12));
+        QCOMPARE(orderstore::readheader(db, "ABC1000001")->exportdate, QDate());
+
+        ReportRequest history;
+        history.templatePath = reportfiles::ship(f.prog.dir(), "vendhist.rpt");
+        history.databasePath = db.path();
+        history.password = QString::fromLatin1(files::VendorPassword);
+        history.today = f.prog.session().today();
+        const QString pdf = f.prog.path("history.pdf");
+        runReport(history)->savePdf(pdf);
+        const QString text = reportfiles::pdfText(pdf);
+        // Order, date, status, no reprints and the export date, then the total.
+        QVERIFY2(text.contains(QRegularExpression("ABC1000000\\s+01/06/2026\\s+Exported\\s+0\\s+"
+                                                  "12/06/2026\\s+10.00")),
+                 qPrintable(text));
+
+        f.open();
+        f.go("ABC");
+        QCOMPARE(f.part<QLabel>("lblorderh(9)")->text(), QString("Export Date"));
+        QCOMPARE(f.head(0), QString("ABC1000000"));
+        QCOMPARE(f.head(9), QString("Friday, 12 June 2026"));
+        QTest::mouseClick(f.button(6), Qt::LeftButton);
+        QCOMPARE(f.head(9), QString());
     }
 
     // A read-only browser leaves the folder as it found it: no log or shared-memory file made

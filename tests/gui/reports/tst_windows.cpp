@@ -1,3 +1,4 @@
+#include "drive.h"
 #include "formhelpers.h"
 #include "frmprintreport.h"
 #include "frmrpordhist.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -204,11 +206,7 @@ private slots:
             orderrows::addLine(rp.vendor(), "ABC1000000", i, QString("K%1").arg(i), 1, "1.00");
         }
         auto& window = ReportWindow::show<frmprintreport>(
-            nullptr,
-            runReport(rp.request(rp.shipped("ordform.rpt"), {{"ordnum", "ABC1000000"},
-                                                             {"custadd", "Acme,"},
-                                                             {"contdet", ""},
-                                                             {"vendname", "Acme Supplies"}})));
+            nullptr, runReport(rp.orderForm(rp.shipped("ordform.rpt"), "ABC1000000")));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ReportViewer* viewer = window.viewer();
         const int pages = viewer->pageCount();
@@ -259,6 +257,58 @@ private slots:
         rp.prog.messages().nextSaveFile(rp.prog.path("typed"));
         QTest::mouseClick(button(&window, "savePdf"), Qt::LeftButton);
         QVERIFY(pdfText(rp.prog.path("typed.pdf")).contains("ABC1000000"));
+    }
+
+    // Enter on a focused button of the viewer presses it; a saved file is confirmed for a few
+    // seconds in the main window's status bar, or, in a window of a program without one, on
+    // the window's own status line; Escape closes the window, which has no Cancel.
+    void enterSavesEscapeClosesAndTheSaveIsNoted_data() {
+        QTest::addColumn<bool>("overMain");
+        QTest::addRow("over the main window") << true;
+        QTest::addRow("on its own") << false;
+    }
+    void enterSavesEscapeClosesAndTheSaveIsNoted() {
+        QFETCH(bool, overMain);
+        ReportProgram rp;
+        orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "1.00");
+        frmMain& main = mainWindow(rp.prog.session());
+        main.setPanelText("Acme Supplies");
+        auto& window = ReportWindow::show<frmprintreport>(
+            overMain ? &main : nullptr,
+            runReport(rp.orderForm(rp.shipped("ordform.rpt"), "ABC1000000")));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        drive::activate(&window);
+        auto* ownLine = window.findChild<QStatusBar*>("sbStatusBar");
+        QCOMPARE(ownLine == nullptr, overMain);
+
+        const QString path = rp.prog.path("enter.pdf");
+        rp.prog.messages().nextSaveFile(path);
+        QToolButton* save = button(&window, "savePdf");
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Return);
+        QVERIFY(pdfText(path).contains("ABC1000000"));
+        const QString note = "Saved " + QDir::toNativeSeparators(path);
+        if (overMain) {
+            QCOMPARE(main.panelText(), note);
+            QTRY_COMPARE_WITH_TIMEOUT(main.panelText(), QString("Acme Supplies"),
+                                      MainFrame::NoteMs + 2000);
+        } else {
+            QCOMPARE(ownLine->currentMessage(), note);
+            QCOMPARE(main.panelText(), QString("Acme Supplies"));
+            QTRY_COMPARE_WITH_TIMEOUT(ownLine->currentMessage(), QString(),
+                                      MainFrame::NoteMs + 2000);
+        }
+
+        // A failed save is reported and noted nowhere.
+        rp.prog.messages().nextSaveFile(rp.prog.path("no such folder/x.pdf"));
+        QTest::keyClick(save, Qt::Key_Enter);
+        QCOMPARE(rp.prog.messages().shown().size(), 1);
+        QCOMPARE(overMain ? main.panelText() : ownLine->currentMessage(),
+                 overMain ? QString("Acme Supplies") : QString());
+
+        QTest::keyClick(save, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.viewer()->report());
     }
 };
 

@@ -13,4 +13,8 @@ QString ship(const QString& dir, const QString& name);
 // form feeds.
 QString pdfText(const QString& pdfPath);
 
+// The lines of the first page's left-hand column from the line that reads `heading` to the
+// first line with nothing in that column: an order form's "From" block as printed.
+QStringList leftBlock(const QString& text, const QString& heading);
+
 } // namespace reportfiles

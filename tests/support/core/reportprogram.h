@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orderform.h"
 #include "orderrows.h"
 #include "reportengine.h"
 #include "reportfiles.h"
@@ -42,6 +43,12 @@ template <class Program> struct BasicReportProgram {
         r.parameters = std::move(parameters);
         r.today = prog.today();
         return r;
+    }
+
+    // An order form's request, handed what the program hands every order form.
+    ReportRequest orderForm(const QString& templatePath, const QString& ordnum) {
+        return OrderFormRequest(prog.sysconn(), templatePath, vendor().path(), ordnum,
+                                QStringLiteral("Acme Supplies"), prog.today());
     }
 
     QByteArray vendorBytes() {
