@@ -26,6 +26,9 @@ public:
     void setPanelText(const QString& text) override { panelText_ = text; }
     const QString& panelText() const { return panelText_; }
 
+    void showNote(const QString& text) override { note_ = text; }
+    const QString& note() const { return note_; }
+
     // A recovery asked for and not yet dropped; `onLiveOrderRequest` sees the moment it is asked.
     void requestLiveOrder() override;
     void dropLiveOrderRequest() override { liveOrderPending_ = false; }
@@ -39,6 +42,7 @@ private:
     Session& session_;
     bool entries_[21];
     QString panelText_ = QStringLiteral("No Vendor Selected");
+    QString note_;
     bool liveOrderPending_ = false;
     bool unloading_ = false;
 };

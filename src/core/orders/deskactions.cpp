@@ -2,8 +2,8 @@
 // desktop for the vendor, books in the goods that came, and prints it again for the browser.
 #include "exportrows.h"
 #include "orderdesk.h"
-#include "orderlines.h"
 #include "orderform.h"
+#include "orderlines.h"
 #include "reportengine.h"
 #include "vendorstore.h"
 
@@ -31,9 +31,9 @@ void OrderDesk::printOrder() {
     try {
         // The form is read and filled before anything is written, so a form that cannot be used
         // leaves the order, its print date and its reprint count as they were.
-        report = makeReport(OrderFormRequest(*place_.sysconn,
-                                             vendor ? vendor->ordform : QString(), db().path(),
-                                             orderShown(), place_.vendorName, today()));
+        report =
+            makeReport(OrderFormRequest(*place_.sysconn, vendor ? vendor->ordform : QString(),
+                                        db().path(), orderShown(), place_.vendorName, today()));
     } catch (const ReportError& e) {
         tell(e.text() + QStringLiteral(" The order has not been printed."), PrintCaption,
              Notice::Icon::Critical);

@@ -38,8 +38,7 @@ QString readyFileName(const QString& orderid) {
 
 Outcome exportOrder(Database& sysconn, Database& vendconn, const QString& folder,
                     const QString& orderid, const QString& vendorName, QDate today,
-                    const QLocale& locale,
-                    const std::function<void(ExportStep)>& reached) {
+                    const QLocale& locale, const std::function<void(ExportStep)>& reached) {
     auto step = [&](ExportStep s) {
         if (reached)
             reached(s);

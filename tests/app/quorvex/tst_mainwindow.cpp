@@ -97,6 +97,20 @@ private slots:
         QCOMPARE(mainWindow(prog.session()).panelText(), QString("No Vendor Selected"));
     }
 
+    // A note stands in panel 1 for a few seconds, then the panel's own text returns: the latest,
+    // when it changed meanwhile.
+    void aNoteGivesWayToThePanelsText() {
+        TempProgram prog;
+        frmMain& main = mainWindow(prog.session());
+        SetStatusText(prog.session(), "Acme Supplies");
+        main.showNote("Saved /tmp/order.pdf");
+        QCOMPARE(main.panelText(), QString("Saved /tmp/order.pdf"));
+        SetStatusText(prog.session(), "Bolt Brothers");
+        QCOMPARE(main.panelText(), QString("Saved /tmp/order.pdf"));
+        QTRY_COMPARE_WITH_TIMEOUT(main.panelText(), QString("Bolt Brothers"),
+                                  MainFrame::NoteMs + 2000);
+    }
+
     // With no vendor selected the empty workspace names the next step, and only while the menu
     // entry it names can be used: adding a vendor while there is none, then selecting one.
     void theWorkspaceSaysWhatToDoNext() {

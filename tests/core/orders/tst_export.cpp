@@ -99,9 +99,9 @@ struct ExportDesk {
         orderstore::setstatus(db(), Id, QChar(status[0]), QDate(2026, 12, 5));
     }
     orderexport::Outcome exportNow(const QString& folder = QString()) {
-        return orderexport::exportOrder(
-            prog.sysconn(), db(), folder.isNull() ? prog.desktop() : folder, Id, vendorName(),
-            prog.today());
+        return orderexport::exportOrder(prog.sysconn(), db(),
+                                        folder.isNull() ? prog.desktop() : folder, Id, vendorName(),
+                                        prog.today());
     }
     QByteArray written() {
         QFile f(file());
@@ -364,8 +364,8 @@ private slots:
                 ::setrlimit(RLIMIT_FSIZE, &small);
 #endif
             }
-            const orderexport::Outcome out =
-                orderexport::exportOrder(sys, vendor, desktop, Id, "Acme Supplies", QDate(2026, 6, 15));
+            const orderexport::Outcome out = orderexport::exportOrder(
+                sys, vendor, desktop, Id, "Acme Supplies", QDate(2026, 6, 15));
             QStringList left = QDir(desktop).entryList(QDir::Files | QDir::Hidden);
             left.removeAll("filler");
             child.say(

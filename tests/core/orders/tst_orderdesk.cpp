@@ -222,7 +222,8 @@ private slots:
                          "WHERE orderid = ? AND line = 1"),
                  QString("3 S 2026-06-15"));
 
-        // Receive the rest: the order closes once the user has read that it does.
+        // Receive the rest: the order closes with the receipt that leaves nothing to come, and
+        // the window once the user has read that it does.
         desk.pickLine(1);
         desk.setReceivedText("2");
         desk.receiveTyped();
@@ -234,7 +235,7 @@ private slots:
                                       "will now close"});
         QVERIFY(o.goesOn);
         QCOMPARE(desk.screen(), OrderScreen::Receiving);
-        QCOMPARE(c.statuses(), QString("S RR"));
+        QCOMPARE(c.statuses(), QString("R RR"));
         o = desk.answer(true);
         QCOMPARE(c.statuses(), QString("R RR"));
         QCOMPARE(c.field("SELECT recvdate FROM orderhead WHERE orderid = ?"),
@@ -310,7 +311,7 @@ private slots:
         orderrows::addLine(c.vend, "ABC1000001", 2, "GONE", 1, "1.00", "C");
         orderrows::addLine(c.vend, "ABC1000001", 1, "AB12", 5, "2.50", "S");
         c.vend.exec("UPDATE orderhead SET printdate = ?, reprintcount = 2", QDate(2026, 5, 1));
-        c.vend.exec("UPDATE orderline SET recvdate = ?", orderlines::NothingReceived);
+        c.vend.exec("UPDATE orderline SET recvdate = ?", dates::NothingReceived);
         OrderDesk desk(c.place(), OrderDesk::Use::Browsing);
         QVERIFY(desk.browse());
         QCOMPARE(desk.listCount(), 2);

@@ -117,7 +117,8 @@ private slots:
             const childprocess::Result r =
                 d.killedAt(point, [&](Database& sys, Database& vendor, childprocess::Child& c) {
                     orderexport::exportOrder(sys, vendor, d.desktop(), Id, "Acme Supplies",
-                                             QDate(2026, 6, 15), QLocale(), [&](orderexport::ExportStep) { c.step(); });
+                                             QDate(2026, 6, 15), QLocale(),
+                                             [&](orderexport::ExportStep) { c.step(); });
                 });
             QVERIFY2(r.end != childprocess::End::Failed, qPrintable(QString::number(point)));
             const QString left =

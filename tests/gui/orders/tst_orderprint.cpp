@@ -70,7 +70,8 @@ private slots:
         QTest::mouseClick(shownIn->findChild<QToolButton*>("savePdf"), Qt::LeftButton);
         const QString text = reportfiles::pdfText(pdf);
         QVERIFY2(text.contains("ABC1000001"), qPrintable(text));
-        QVERIFY(text.contains(OrganisationAddress(*ReadSysset(d.s().sysconn))));
+        QVERIFY(
+            reportfiles::leftBlock(text, "From").contains(ReadSysset(d.s().sysconn)->values[0]));
         QVERIFY(text.contains("AB12") && text.contains("Q7"));
         QVERIFY(!text.contains("X1 ")); // cancelled
         QVERIFY(text.contains(QRegularExpression("Total\\s+33.50")));

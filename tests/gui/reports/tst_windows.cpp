@@ -271,8 +271,7 @@ private slots:
         QFETCH(bool, overMain);
         ReportProgram rp;
         orderrows::addOrder(rp.vendor(), "ABC1000000", "P", "1.00");
-        frmMain& main = mainWindow(rp.prog.session());
-        main.setPanelText("Acme Supplies");
+        StandInFrame& main = rp.prog.frame();
         auto& window = ReportWindow::show<frmprintreport>(
             overMain ? &main : nullptr,
             runReport(rp.orderForm(rp.shipped("ordform.rpt"), "ABC1000000")));
@@ -289,12 +288,10 @@ private slots:
         QVERIFY(pdfText(path).contains("ABC1000000"));
         const QString note = "Saved " + QDir::toNativeSeparators(path);
         if (overMain) {
-            QCOMPARE(main.panelText(), note);
-            QTRY_COMPARE_WITH_TIMEOUT(main.panelText(), QString("Acme Supplies"),
-                                      MainFrame::NoteMs + 2000);
+            QCOMPARE(main.note(), note);
         } else {
             QCOMPARE(ownLine->currentMessage(), note);
-            QCOMPARE(main.panelText(), QString("Acme Supplies"));
+            QCOMPARE(main.note(), QString());
             QTRY_COMPARE_WITH_TIMEOUT(ownLine->currentMessage(), QString(),
                                       MainFrame::NoteMs + 2000);
         }
@@ -303,8 +300,8 @@ private slots:
         rp.prog.messages().nextSaveFile(rp.prog.path("no such folder/x.pdf"));
         QTest::keyClick(save, Qt::Key_Enter);
         QCOMPARE(rp.prog.messages().shown().size(), 1);
-        QCOMPARE(overMain ? main.panelText() : ownLine->currentMessage(),
-                 overMain ? QString("Acme Supplies") : QString());
+        // The stand-in keeps the last note it was given: still that of the good save.
+        QCOMPARE(overMain ? main.note() : ownLine->currentMessage(), overMain ? note : QString());
 
         QTest::keyClick(save, Qt::Key_Escape);
         QVERIFY(!window.isVisible());

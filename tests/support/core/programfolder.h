@@ -27,6 +27,7 @@ public:
     QString path(const QString& name) const;
     QString desktop() const { return path(QStringLiteral("Desktop")); }
     QDate today() const { return today_; }
+    void setToday(QDate day) { today_ = day; }
 
     Database& sysconn() { return sysconn_; }
     // The vendor file addVendor opened last.
