@@ -46,7 +46,9 @@ struct Tag {
     Attributes attributes;
 };
 
-QChar entity(QStringView name, bool* ok) {
+// The character an entity stands for, empty when it names none: a number must be a code point
+// that is no surrogate (those past the first plane come as two UTF-16 units).
+QString entity(QStringView name) {
     static const QHash<QString, char16_t> named{
         {QStringLiteral("amp"), u'&'},         {QStringLiteral("lt"), u'<'},
         {QStringLiteral("gt"), u'>'},          {QStringLiteral("quot"), u'"'},
@@ -57,21 +59,24 @@ QChar entity(QStringView name, bool* ok) {
         {QStringLiteral("hellip"), u'\u2026'}, {QStringLiteral("middot"), u'\u00b7'},
         {QStringLiteral("deg"), u'\u00b0'},
     };
-    *ok = true;
     if (name.startsWith(u'#')) {
         const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-        const uint code = name.mid(hex ? 2 : 1).toUInt(ok, hex ? 16 : 10);
-        if (*ok && code > 0 && code < 0xD800)
-            return QChar(char16_t(code));
-        *ok = false;
-        return {};
+        const QStringView digits = name.mid(hex ? 2 : 1);
+        // toUInt would take a sign or blanks that no entity has.
+        for (const QChar c : digits) {
+            const char16_t u = c.unicode();
+            const char16_t lower = u | 0x20;
+            if (!(u >= u'0' && u <= u'9') && !(hex && lower >= u'a' && lower <= u'f'))
+                return {};
+        }
+        bool ok = false;
+        const char32_t code = digits.toUInt(&ok, hex ? 16 : 10);
+        if (!ok || code == 0 || code > 0x10FFFF || QChar::isSurrogate(code))
+            return {};
+        return QString::fromUcs4(&code, 1);
     }
     const auto it = named.constFind(name.toString());
-    if (it == named.cend()) {
-        *ok = false;
-        return {};
-    }
-    return QChar(*it);
+    return it == named.cend() ? QString() : QString(QChar(*it));
 }
 
 QString decodeEntities(QStringView text) {
@@ -81,9 +86,8 @@ QString decodeEntities(QStringView text) {
         if (text[i] == u'&') {
             const qsizetype end = text.indexOf(u';', i + 1);
             if (end > i + 1 && end - i <= 10) {
-                bool ok = false;
-                const QChar c = entity(text.mid(i + 1, end - i - 1), &ok);
-                if (ok) {
+                const QString c = entity(text.mid(i + 1, end - i - 1));
+                if (!c.isEmpty()) {
                     out += c;
                     i = end;
                     continue;
@@ -462,9 +466,12 @@ private:
         const auto& a = tag.attributes;
         if (table_ && nested_ > 0) {
             // A table inside a cell: its cells become lines and gaps of the outer cell.
-            if (name == QLatin1String("table"))
+            if (name == QLatin1String("table")) {
                 nested_ += tag.closing ? -1 : 1;
-            else if (!tag.closing && name == QLatin1String("tr"))
+                // What follows a table starts on a line of its own, as it would below one.
+                if (tag.closing)
+                    blockEdge();
+            } else if (!tag.closing && name == QLatin1String("tr"))
                 blockEdge();
             else if (!tag.closing && (name == QLatin1String("td") || name == QLatin1String("th")))
                 text(QStringLiteral(" "));

@@ -6,12 +6,14 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 constexpr double MarginSide = 15 * UnitsPerMm;
 constexpr double MarginTop = 15 * UnitsPerMm;
 constexpr double MarginBottom = 20 * UnitsPerMm; // the footer lives here
+constexpr double FooterFromBottom = 12 * UnitsPerMm;
 constexpr double TableGap = 80;
 constexpr double RuleHeight = 80;
 
@@ -202,6 +204,14 @@ struct RowBlock {
     PageItems items;
 };
 
+// A cell of a row with its lines broken to the column's width.
+struct PlacedCell {
+    qreal x = 0;
+    qreal width = 0;
+    QList<Line> lines;
+    const TableCell* cell = nullptr;
+};
+
 class Layout {
 public:
     Layout(const ReportContent& content, QSizeF paper, const QLocale& locale)
@@ -235,11 +245,30 @@ public:
                 break;
             }
         }
+        footers();
         return std::move(out_);
     }
 
 private:
     qreal bottom() const { return out_.body.bottom(); }
+
+    // Each page's number of the whole at the right of the bottom margin and the report's title
+    // at its left, on one baseline.
+    void footers() {
+        TextStyle style;
+        style.size = 75;
+        const int font = book_.fontFor(style);
+        const qreal baseline = out_.paper.height() - FooterFromBottom;
+        const auto count = out_.pages.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString number = QStringLiteral("Page %1 of %2").arg(i + 1).arg(count);
+            QList<PageText>& texts = out_.pages[i].texts;
+            texts.append(
+                {QPointF(out_.body.right() - book_.widthOf(font, number), baseline), font, number});
+            if (!content_.title.isEmpty())
+                texts.append({QPointF(out_.body.left(), baseline), font, content_.title});
+        }
+    }
 
     void newPage() {
         out_.pages.append(PageItems());
@@ -399,15 +428,9 @@ private:
         return widths;
     }
 
-    RowBlock layOutRow(const Table& t, const TableRow& row, const std::vector<CellWords>& words,
-                       const QList<qreal>& widths) {
-        RowBlock block;
-        struct Placed {
-            qreal x, width;
-            QList<Line> lines;
-            const TableCell* cell;
-        };
-        QList<Placed> placed;
+    QList<PlacedCell> placeCells(const Table& t, const TableRow& row,
+                                 const std::vector<CellWords>& words, const QList<qreal>& widths) {
+        QList<PlacedCell> placed;
         qreal x = 0;
         int column = 0;
         for (qsizetype k = 0; k < row.cells.size() && column < widths.size(); ++k) {
@@ -416,23 +439,34 @@ private:
             for (int s = 0; s < cell.colspan && column < widths.size(); ++s)
                 w += widths[column++];
             const qreal inner = w - 2.0 * t.padding;
-            Placed p{x, w,
-                     LineBreaker(book_, book_.fontFor(cell.content.style), inner)
-                         .lines(words[size_t(k)].words),
-                     &cell};
-            qreal h = 2.0 * t.padding;
-            for (const Line& l : p.lines)
-                h += l.height;
-            block.height = std::max(block.height, h);
-            placed.append(p);
+            placed.append({x, w,
+                           LineBreaker(book_, book_.fontFor(cell.content.style), inner)
+                               .lines(words[size_t(k)].words),
+                           &cell});
             x += w;
         }
-        for (const Placed& p : placed) {
+        return placed;
+    }
+
+    // The row made of each cell's lines from `from` up to `to`: the whole row, or the part of a
+    // row too tall for a page that fits on this one.
+    RowBlock rowBlock(const Table& t, const QList<PlacedCell>& placed, const QList<qsizetype>& from,
+                      const QList<qsizetype>& to) {
+        RowBlock block;
+        for (qsizetype c = 0; c < placed.size(); ++c) {
+            qreal h = 2.0 * t.padding;
+            for (qsizetype i = from[c]; i < to[c]; ++i)
+                h += placed[c].lines[i].height;
+            block.height = std::max(block.height, h);
+        }
+        for (qsizetype c = 0; c < placed.size(); ++c) {
+            const PlacedCell& p = placed[c];
             if (p.cell->background.isValid())
                 block.items.fills.append(
                     {QRectF(p.x, 0, p.width, block.height), p.cell->background});
             qreal top = t.padding;
-            for (const Line& l : p.lines) {
+            for (qsizetype i = from[c]; i < to[c]; ++i) {
+                const Line& l = p.lines[i];
                 emitLine(block.items, l, p.cell->content.align, p.x + t.padding,
                          p.width - 2.0 * t.padding, top);
                 top += l.height;
@@ -443,10 +477,68 @@ private:
             }
         }
         if (t.border && !placed.isEmpty()) {
+            const qreal x = placed.back().x + placed.back().width;
             block.items.lines.append(QLineF(x, 0, x, block.height));
             block.items.lines.append(QLineF(0, block.height, x, block.height));
         }
         return block;
+    }
+
+    static QList<qsizetype> lineCounts(const QList<PlacedCell>& placed) {
+        QList<qsizetype> counts;
+        for (const PlacedCell& p : placed)
+            counts << p.lines.size();
+        return counts;
+    }
+
+    RowBlock layOutRow(const Table& t, const QList<PlacedCell>& placed) {
+        return rowBlock(t, placed, QList<qsizetype>(placed.size(), 0), lineCounts(placed));
+    }
+
+    // A row taller than a page under its heading goes on over as many pages as it needs, cut
+    // between lines, rather than running off the paper; each page's part takes the room left
+    // and gets the heading above it. Every part holds a line of each cell that still has one.
+    void placeTallRow(const Table& t, const QList<PlacedCell>& placed,
+                      const std::function<void()>& nextPage, qreal x) {
+        const QList<qsizetype> counts = lineCounts(placed);
+        QList<qsizetype> from(placed.size(), 0);
+        bool fresh = false; // nothing but the heading on the page yet
+        for (;;) {
+            const qreal room = bottom() - y_;
+            QList<qsizetype> to = from;
+            bool eachHasOne = true;
+            for (qsizetype c = 0; c < placed.size(); ++c) {
+                qreal h = 2.0 * t.padding;
+                while (to[c] < counts[c] && h + placed[c].lines[to[c]].height <= room)
+                    h += placed[c].lines[to[c]++].height;
+                if (to[c] == from[c] && from[c] < counts[c]) {
+                    if (!fresh)
+                        eachHasOne = false;
+                    else
+                        ++to[c]; // a page can hold no less
+                }
+            }
+            if (!eachHasOne) {
+                nextPage();
+                fresh = true;
+                continue;
+            }
+            place(rowBlock(t, placed, from, to), x);
+            if (to == counts)
+                return;
+            from = to;
+            nextPage();
+            fresh = true;
+        }
+    }
+
+    // The least part of a row: its padding and each cell's first line.
+    static qreal firstLinesHeight(const Table& t, const QList<PlacedCell>& placed) {
+        qreal h = 0;
+        for (const PlacedCell& p : placed)
+            if (!p.lines.isEmpty())
+                h = std::max(h, p.lines.first().height);
+        return h + 2.0 * t.padding;
     }
 
     void place(const RowBlock& row, qreal x) {
@@ -493,21 +585,43 @@ private:
         QList<RowBlock> heading;
         qreal headingHeight = 0;
         for (int r = 0; r < t.headerRows; ++r) {
-            heading.append(layOutRow(t, t.rows[r], cells[size_t(r)], widths));
+            heading.append(layOutRow(t, placeCells(t, t.rows[r], cells[size_t(r)], widths)));
             headingHeight += heading.back().height;
         }
+        // A heading that would leave little room under it on every page is shown as rows of the
+        // table, once.
+        int firstRow = t.headerRows;
+        if (headingHeight > out_.body.height() / 2) {
+            heading.clear();
+            headingHeight = 0;
+            firstRow = 0;
+        }
+        const auto nextPage = [&] {
+            newPage();
+            for (const RowBlock& h : heading)
+                place(h, x);
+        };
         bool headingShown = false;
-        for (qsizetype r = t.headerRows; r < t.rows.size(); ++r) {
-            const RowBlock row = layOutRow(t, t.rows[r], cells[size_t(r)], widths);
+        for (qsizetype r = firstRow; r < t.rows.size(); ++r) {
+            const QList<PlacedCell> placed = placeCells(t, t.rows[r], cells[size_t(r)], widths);
+            const RowBlock row = layOutRow(t, placed);
+            if (row.height > out_.body.height() - headingHeight) {
+                if (!headingShown) {
+                    ensureRoom(headingHeight + firstLinesHeight(t, placed));
+                    for (const RowBlock& h : heading)
+                        place(h, x);
+                    headingShown = true;
+                }
+                placeTallRow(t, placed, nextPage, x);
+                continue;
+            }
             if (!headingShown) {
                 ensureRoom(headingHeight + row.height);
                 for (const RowBlock& h : heading)
                     place(h, x);
                 headingShown = true;
             } else if (used_ && y_ + row.height > bottom()) {
-                newPage();
-                for (const RowBlock& h : heading)
-                    place(h, x);
+                nextPage();
             }
             place(row, x);
         }

@@ -51,8 +51,8 @@ struct LaidOutPages {
 };
 
 // Lays the content out on sheets of the given paper size (layout units): margins, paragraphs
-// that wrap and continue on the next page, tables whose rows never split and whose heading rows
-// start every page they reach, charts whose numbers follow the locale. The page footer is painted
-// later, when the page count is known.
+// that wrap and continue on the next page, tables whose rows split only when taller than a page
+// and whose heading rows start every page they reach, charts whose numbers follow the locale,
+// and a footer on each page with its number of the whole and the report's title.
 LaidOutPages layOutPages(const ReportContent& content, QSizeF paper,
                          const QLocale& locale = QLocale());

@@ -1,21 +1,17 @@
 #include "reportdocument.h"
 
-#include "fontbook.h"
 #include "reporterror.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 namespace {
 
-constexpr double FooterFromBottom = 12 * UnitsPerMm;
-
-void paintItems(QPainter& painter, const LaidOutPages& laid, int index, int count,
-                const QString& title) {
+// The footer is among the page's texts: the layout knows the page count.
+void paintItems(QPainter& painter, const LaidOutPages& laid, int index) {
     const PageItems& items = laid.pages[index];
     for (const PageStroke& s : items.strokes) {
         painter.setPen(QPen(s.colour, s.width));
@@ -33,17 +29,6 @@ void paintItems(QPainter& painter, const LaidOutPages& laid, int index, int coun
         }
         painter.drawText(t.origin, t.text);
     }
-
-    TextStyle footerStyle;
-    footerStyle.size = 75;
-    const QFont footer = layoutFont(footerStyle);
-    painter.setFont(footer);
-    const qreal baseline = laid.paper.height() - FooterFromBottom;
-    const QString number = QStringLiteral("Page %1 of %2").arg(index + 1).arg(count);
-    const qreal width = QFontMetricsF(footer).horizontalAdvance(number);
-    painter.drawText(QPointF(laid.body.right() - width, baseline), number);
-    if (!title.isEmpty())
-        painter.drawText(QPointF(laid.body.left(), baseline), title);
 }
 
 QSizeF paperOf(const QPagedPaintDevice& device) {
@@ -72,7 +57,7 @@ void ReportDocument::paintPage(QPainter& painter, int index) const {
         return;
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintItems(painter, pages_, index, pageCount(), content_.title);
+    paintItems(painter, pages_, index);
     painter.restore();
 }
 
@@ -100,7 +85,7 @@ void ReportDocument::print(QPagedPaintDevice& device) const {
             device.newPage();
         painter.save();
         painter.scale(scale, scale);
-        paintItems(painter, laid, i, count, content_.title);
+        paintItems(painter, laid, i);
         painter.restore();
     }
     painter.end();
