@@ -1,5 +1,7 @@
 #include "fillbudget.h"
 
+#include <QDir>
+
 namespace {
 // How often the caller is asked to go on: often enough to keep a window painted.
 constexpr qint64 AskEveryMs = 50;
@@ -20,12 +22,17 @@ bool FillBudget::goOn() {
     }
     if (keepGoing_ && now - lastAsked_ >= AskEveryMs) {
         lastAsked_ = now;
-        if (!keepGoing_()) {
+        if (!keepGoing_(progress_)) {
             reason_ = Reason::Stopped;
             return false;
         }
     }
     return true;
+}
+
+ReportError stoppedByUser(const QString& templatePath) {
+    return ReportError(QStringLiteral("The report %1 was stopped before it was finished.")
+                           .arg(QDir::toNativeSeparators(templatePath)));
 }
 
 void FillBudget::check() {

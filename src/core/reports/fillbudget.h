@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reporterror.h"
 #include "reportrequest.h"
 
 #include <QElapsedTimer>
@@ -7,6 +8,9 @@
 // What filling a report may still spend: time against the request's limit, the caller's word to
 // go on, and bytes against the size limit. Whoever finds it spent throws FillStop, which the
 // filling turns into a message naming the place in the template.
+// The message of a report the user stopped: nothing of it is shown or printed.
+ReportError stoppedByUser(const QString& templatePath);
+
 class FillBudget {
 public:
     enum class Reason { None, Size, Time, Stopped };
@@ -26,6 +30,12 @@ public:
     }
     // Starts counting bytes afresh, for the next thing the size limit bounds.
     void restartSize() { used_ = 0; }
+    // Counts the pages laid out so far, for the caller to show; throws as check() does.
+    void laidOut(int pages) {
+        progress_.layingOut = true;
+        progress_.pages = pages;
+        check();
+    }
     // Throws when the time is up or the caller said stop.
     void check();
     // The same for a caller that cannot throw (the database's progress check): false to stop,
@@ -37,7 +47,8 @@ public:
 
 private:
     ReportLimits limits_;
-    std::function<bool()> keepGoing_;
+    std::function<bool(const ReportProgress&)> keepGoing_;
+    ReportProgress progress_;
     QElapsedTimer clock_;
     qint64 lastAsked_ = 0;
     qint64 used_ = 0;

@@ -214,8 +214,9 @@ struct PlacedCell {
 
 class Layout {
 public:
-    Layout(const ReportContent& content, QSizeF paper, const QLocale& locale)
-        : content_(content), locale_(locale), book_(out_.fonts) {
+    Layout(const ReportContent& content, QSizeF paper, const QLocale& locale,
+           const std::function<void(int)>& pageDone)
+        : content_(content), locale_(locale), pageDone_(pageDone), book_(out_.fonts) {
         out_.paper = paper;
         out_.body = QRectF(MarginSide, MarginTop, paper.width() - 2 * MarginSide,
                            paper.height() - MarginTop - MarginBottom);
@@ -271,6 +272,8 @@ private:
     }
 
     void newPage() {
+        if (pageDone_ && !out_.pages.isEmpty())
+            pageDone_(int(out_.pages.size()));
         out_.pages.append(PageItems());
         y_ = out_.body.top();
         used_ = false;
@@ -635,6 +638,7 @@ private:
 
     const ReportContent& content_;
     const QLocale& locale_;
+    const std::function<void(int)>& pageDone_;
     LaidOutPages out_;
     FontBook book_;
     qreal y_ = 0;
@@ -643,6 +647,7 @@ private:
 
 } // namespace
 
-LaidOutPages layOutPages(const ReportContent& content, QSizeF paper, const QLocale& locale) {
-    return Layout(content, paper, locale).run();
+LaidOutPages layOutPages(const ReportContent& content, QSizeF paper, const QLocale& locale,
+                         const std::function<void(int)>& pageDone) {
+    return Layout(content, paper, locale, pageDone).run();
 }

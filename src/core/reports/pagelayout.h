@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRectF>
 #include <QSizeF>
+#include <functional>
 #include <vector>
 
 // Pages are laid out in units of 1/720 inch (a tenth of a point): fine enough that fonts keep
@@ -54,5 +55,7 @@ struct LaidOutPages {
 // that wrap and continue on the next page, tables whose rows split only when taller than a page
 // and whose heading rows start every page they reach, charts whose numbers follow the locale,
 // and a footer on each page with its number of the whole and the report's title.
+// pageDone hears of each page as it is finished, and may throw to stop the layout.
 LaidOutPages layOutPages(const ReportContent& content, QSizeF paper,
-                         const QLocale& locale = QLocale());
+                         const QLocale& locale = QLocale(),
+                         const std::function<void(int pages)>& pageDone = {});

@@ -47,9 +47,10 @@ QSizeF defaultPaper(const QLocale& locale, bool landscape) {
     return landscape ? units.transposed() : units;
 }
 
-ReportDocument::ReportDocument(ReportContent content, const QLocale& locale)
+ReportDocument::ReportDocument(ReportContent content, const QLocale& locale,
+                               const std::function<void(int)>& pageDone)
     : content_(std::move(content)), locale_(locale) {
-    pages_ = layOutPages(content_, defaultPaper(locale, content_.landscape), locale_);
+    pages_ = layOutPages(content_, defaultPaper(locale, content_.landscape), locale_, pageDone);
 }
 
 void ReportDocument::paintPage(QPainter& painter, int index) const {

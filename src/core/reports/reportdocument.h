@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -13,7 +14,9 @@ class QPainter;
 // whatever paper a printer has (laying the pages out again for it) and writes PDF.
 class ReportDocument {
 public:
-    explicit ReportDocument(ReportContent content, const QLocale& locale = QLocale());
+    // pageDone hears of each page as it is laid out, and may throw to stop.
+    explicit ReportDocument(ReportContent content, const QLocale& locale = QLocale(),
+                            const std::function<void(int pages)>& pageDone = {});
 
     const QString& title() const { return content_.title; }
     int pageCount() const { return int(pages_.pages.size()); }

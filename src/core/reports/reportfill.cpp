@@ -145,11 +145,6 @@ QString stopDetail(const FillBudget& budget, FillBudget::Reason reason, bool inQ
     return {};
 }
 
-ReportError stoppedByUser(const ReportTemplate& t) {
-    return ReportError(QStringLiteral("The report %1 was stopped before it was finished.")
-                           .arg(QDir::toNativeSeparators(t.path)));
-}
-
 class Filler {
 public:
     Filler(const ReportTemplate& t, const std::vector<TagNode>& tags, const ReportRequest& request,
@@ -411,7 +406,7 @@ private:
 
     ReportError stopped(const TemplateQuery& q, FillBudget::Reason reason) const {
         if (reason == FillBudget::Reason::Stopped)
-            return stoppedByUser(t_);
+            return stoppedByUser(t_.path);
         return ReportError(t_.queryError(q, stopDetail(budget_, reason, true)));
     }
 
@@ -428,6 +423,11 @@ private:
 } // namespace
 
 QString fillTemplate(const ReportRequest& request) {
+    FillBudget budget(request);
+    return fillTemplate(request, budget);
+}
+
+QString fillTemplate(const ReportRequest& request, FillBudget& budget) {
     const ReportTemplate t = ReportTemplate::load(request.templatePath);
     const std::string body = utf8(t.body);
     // Read by our own rules first: the library would take sections nested without end apart
@@ -447,7 +447,6 @@ QString fillTemplate(const ReportRequest& request) {
                                : QStringLiteral("The report template %1 has an error: %2.")
                                      .arg(QDir::toNativeSeparators(t.path), detail));
     }
-    FillBudget budget(request);
     Filler filler(t, tags, request, budget);
     const mu::data data = filler.run();
     // The report is written only once it is known to fit: sections repeated inside each other
@@ -458,7 +457,7 @@ QString fillTemplate(const ReportRequest& request) {
         boundOutput(tags, data, budget, where);
     } catch (const FillBudget::FillStop& stop) {
         if (stop.reason == FillBudget::Reason::Stopped)
-            throw stoppedByUser(t);
+            throw stoppedByUser(t.path);
         const QString detail = stopDetail(budget, stop.reason, false);
         if (where == std::string::npos)
             throw ReportError(QStringLiteral("The report template %1 has an error: %2.")

@@ -17,6 +17,13 @@ struct ReportLimits {
     int seconds = 30;
 };
 
+// How far making a report has come, for the window that waits for it.
+struct ReportProgress {
+    // The template is filled from the vendor file first, then its pages are laid out.
+    bool layingOut = false;
+    int pages = 0; // laid out so far
+};
+
 // What a report is made from: the template file, the vendor file it reads (opened read-only with
 // its password) and the named text values handed to the template.
 struct ReportRequest {
@@ -32,7 +39,8 @@ struct ReportRequest {
     QDate today;
     QLocale locale;
     ReportLimits limits;
-    // Asked now and then (about every 50 ms) while the report is made, queries included; false
-    // stops it. A window uses it to keep itself painted and to offer a way to stop.
-    std::function<bool()> keepGoing;
+    // Asked now and then (about every 50 ms) while the report is made, queries and layout
+    // included, with how far it has come; false stops it. A window uses it to keep itself
+    // painted, to show the progress and to offer a way to stop.
+    std::function<bool(const ReportProgress&)> keepGoing;
 };

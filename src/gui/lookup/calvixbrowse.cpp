@@ -1,9 +1,9 @@
 // The browsing half of frmcalvix: choosing a vendor, stepping through its orders and finding one,
 // all through an order desk opened for browsing.
 #include "frmcalvix.h"
+#include "frmprintreport.h"
 #include "miscmod.h"
 #include "orderdesk.h"
-#include "reportrun.h"
 #include "vendorstore.h"
 
 #include <QApplication>
@@ -57,7 +57,9 @@ void frmcalvix::go() {
         place.makeReport = [this](ReportRequest request) {
             // No program writes the folder while Calvix runs, and Calvix leaves it as it found it.
             request.untouched = true;
-            return runReportWatched(std::move(request), this);
+            // A window of its own beside the browser, which closes it when it ends.
+            making_ = ReportWindow::making<frmprintreport>(this);
+            return making_->run(std::move(request));
         };
         desk_ = std::make_unique<OrderDesk>(std::move(place), OrderDesk::Use::Browsing);
         grid_->setModel(desk_->lines());

@@ -12,9 +12,14 @@ void frmcalvix::printOrder() {
         WaitCursor wait;
         printed = desk_->printAgain();
     }
+    // The form's window showed how the form was coming on; it shows the form made, or goes back
+    // to what it was before the messages say why there is none.
+    if (const std::unique_ptr<ReportMaking> making = std::move(making_); printed.report) {
+        if (making)
+            making->present(std::move(printed.report));
+        else
+            ReportWindow::show<frmprintreport>(this, std::move(printed.report));
+    }
     for (const Notice& notice : printed.notices)
         showNotice(notice);
-    // A window of its own beside the browser, which closes it when it ends.
-    if (printed.report)
-        ReportWindow::show<frmprintreport>(this, std::move(printed.report));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse.h"
+#include "reportmaking.h"
 
 #include <QList>
 #include <QWidget>
@@ -59,6 +60,8 @@ private:
     Session& session_;
     QString vendorCode_;
     std::unique_ptr<OrderDesk> desk_;
+    // The order form being made in its window, until the form is shown.
+    std::unique_ptr<ReportMaking> making_;
     bool left_ = false;
 
     QComboBox* vendors_ = nullptr;

@@ -5,7 +5,6 @@
 #include "miscmod.h"
 #include "orderboxes.h"
 #include "ordergrid.h"
-#include "reportrun.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -53,7 +52,9 @@ frmorder::frmorder(Session& session)
             busy_.emplace();
     };
     place.makeReport = [this](ReportRequest request) {
-        return runReportWatched(std::move(request), this);
+        MainFrame* frame = this->session().mainFrame();
+        making_ = ReportWindow::making<frmprintreport>(frame ? frame->frameWidget() : window());
+        return making_->run(std::move(request));
     };
     desk_ = std::make_unique<OrderDesk>(std::move(place));
     buildControls();
@@ -271,10 +272,15 @@ void frmorder::present(DeskOutcome outcome) {
         showDesk(outcome.changed);
         if (outcome.shownLine > 0)
             grid_->showLine(outcome.shownLine);
-        if (outcome.report) {
+        // The form's window showed how the form was coming on; it shows the form made, or
+        // goes back to what it was before the messages say why there is none.
+        if (const std::unique_ptr<ReportMaking> making = std::move(making_); outcome.report) {
             MainFrame* frame = session().mainFrame();
-            ReportWindow::show<frmprintreport>(frame ? frame->frameWidget() : window(),
-                                               std::move(outcome.report));
+            if (making)
+                making->present(std::move(outcome.report));
+            else
+                ReportWindow::show<frmprintreport>(frame ? frame->frameWidget() : window(),
+                                                   std::move(outcome.report));
         }
         for (const Notice& notice : outcome.notices) {
             showNotice(notice);

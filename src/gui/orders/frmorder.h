@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orderdesk.h"
+#include "reportmaking.h"
 #include "waitcursor.h"
 #include "workingwindow.h"
 
@@ -89,6 +90,8 @@ private:
     bool activated_ = false;
     // The hourglass while the desk does something long.
     std::optional<WaitCursor> busy_;
+    // The order form being made in its window, until the form is shown.
+    std::unique_ptr<ReportMaking> making_;
 
     QList<QPushButton*> modeButtons_;
     QList<QLineEdit*> headers_;

@@ -3,10 +3,16 @@
 #include "formhelpers.h"
 #include "mainframe.h"
 #include "reportdocument.h"
+#include "reportrequest.h"
 #include "reportviewer.h"
 #include "windowkeys.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -17,6 +23,18 @@ ReportWindow::ReportWindow(QWidget* parent, const QString& name, const QString& 
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    makingPanel_ = new QWidget(this);
+    auto* panel = new QHBoxLayout(makingPanel_);
+    panel->setContentsMargins(8, 6, 8, 2);
+    progress_ = new QLabel(makingPanel_);
+    progress_->setObjectName(QStringLiteral("reportprogress"));
+    stop_ = new QPushButton(QStringLiteral("Stop"), makingPanel_);
+    stop_->setObjectName(QStringLiteral("stopReport"));
+    panel->addWidget(progress_, 1);
+    panel->addWidget(stop_);
+    connect(stop_, &QPushButton::clicked, this, &ReportWindow::askStop);
+    makingPanel_->hide();
+    layout->addWidget(makingPanel_);
     viewer_ = new ReportViewer(this);
     viewer_->setObjectName(QStringLiteral("CRViewer91"));
     layout->addWidget(viewer_);
@@ -54,7 +72,56 @@ void ReportWindow::showEvent(QShowEvent* event) {
     CentreForm(parentWidget(), this);
 }
 
+void ReportWindow::showMaking(const ReportProgress& progress) {
+    if (!isMaking()) {
+        stopAsked_ = false;
+        stop_->setEnabled(true);
+        viewer_->setEnabled(false);
+        makingPanel_->show();
+        stop_->setFocus();
+    }
+    if (stopAsked_)
+        progress_->setText(QStringLiteral("Stopping the report"));
+    else if (!progress.layingOut)
+        progress_->setText(QStringLiteral("Making the report: reading the vendor's database"));
+    else
+        progress_->setText(progress.pages == 1
+                               ? QStringLiteral("Making the report: 1 page laid out so far")
+                               : QStringLiteral("Making the report: %1 pages laid out so far")
+                                     .arg(progress.pages));
+}
+
+void ReportWindow::endMaking() {
+    makingPanel_->hide();
+    viewer_->setEnabled(true);
+}
+
+bool ReportWindow::isMaking() const {
+    return !makingPanel_->isHidden();
+}
+
+void ReportWindow::askStop() {
+    if (!isMaking())
+        return;
+    stopAsked_ = true;
+    stop_->setEnabled(false);
+    progress_->setText(QStringLiteral("Stopping the report"));
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent* event) {
+    if (isMaking() && event->key() == Qt::Key_Escape) {
+        askStop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ReportWindow::closeEvent(QCloseEvent* event) {
+    if (isMaking()) {
+        askStop();
+        event->ignore();
+        return;
+    }
     viewer_->setReport(nullptr);
     QWidget::closeEvent(event);
 }

@@ -3,7 +3,7 @@
 #include "frmrpordhist.h"
 #include "frmrptoutitm.h"
 #include "messages.h"
-#include "reportrun.h"
+#include "reportwindow.h"
 #include "session.h"
 
 #include <QDir>
@@ -19,14 +19,15 @@ void run(Session& session, QWidget* parent, const char* templateName, const char
     request.databasePath = session.vendconn.path();
     request.password = QString::fromLatin1(files::VendorPassword);
     request.today = session.today();
+    const std::unique_ptr<ReportMaking> making = ReportWindow::making<Window>(parent);
     std::unique_ptr<ReportDocument> report;
     try {
-        report = runReportWatched(request, parent);
+        report = making->run(request);
     } catch (const ReportError& e) {
         showMessage(e.text(), QString::fromLatin1(caption), MsgIcon::Critical);
         return;
     }
-    ReportWindow::show<Window>(parent, std::move(report));
+    making->present(std::move(report));
 }
 
 } // namespace

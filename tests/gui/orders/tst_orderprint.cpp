@@ -5,7 +5,7 @@
 #include "sysset.h"
 #include "testrunner.h"
 
-#include <QProgressDialog>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace orderwindow;
@@ -178,9 +178,9 @@ private slots:
         }
         QTimer stopper;
         QObject::connect(&stopper, &QTimer::timeout, [] {
-            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (progress && progress->isVisible())
-                QTest::keyClick(progress, Qt::Key_Escape);
+            auto* window = ReportWindow::existing<frmprintreport>();
+            if (window && window->isVisible() && window->isMaking())
+                QTest::keyClick(window, Qt::Key_Escape);
         });
         stopper.start(200);
         d.printFromList("ABC1000001");

@@ -1,13 +1,9 @@
 #include "readerrules.h"
 #include "reportfill.h"
 #include "reportfixture.h"
-#include "reportrun.h"
 #include "testrunner.h"
 
 #include <QElapsedTimer>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -171,49 +167,13 @@ private slots:
         const QString path = rp.writeTemplate("endless.rpt", Endless);
         ReportRequest request = rp.request(path);
         int asked = 0;
-        request.keepGoing = [&asked] { return ++asked < 3; };
+        request.keepGoing = [&asked](const ReportProgress&) { return ++asked < 3; };
         QElapsedTimer took;
         took.start();
         QCOMPARE(failure(request), QString("The report %1 was stopped before it was finished.")
                                        .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(asked, 3);
         QVERIFY(took.elapsed() < 5000);
-    }
-
-    // The window offers "Stop" once the report takes a while, and nothing else answers then.
-    void aReportTakingAWhileOffersStop() {
-        ReportProgram rp;
-        const QString path = rp.writeTemplate("endless.rpt", Endless);
-        QWidget parent;
-        parent.show();
-        bool wasModal = false;
-        bool hourglass = false;
-        QTimer stopper;
-        QObject::connect(&stopper, &QTimer::timeout, [&] {
-            auto* progress = parent.findChild<QProgressDialog*>("reportprogress");
-            if (!progress || !progress->isVisible())
-                return;
-            wasModal = progress->windowModality() == Qt::ApplicationModal &&
-                       QApplication::activeModalWidget() == progress;
-            hourglass = QApplication::overrideCursor() &&
-                        QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            QCOMPARE(progress->labelText(), QString("The report is being made."));
-            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-        });
-        stopper.start(100);
-        QElapsedTimer took;
-        took.start();
-        try {
-            runReportWatched(rp.request(path), &parent);
-            QFAIL("an endless report was made");
-        } catch (const ReportError& e) {
-            QCOMPARE(e.text(), QString("The report %1 was stopped before it was finished.")
-                                   .arg(QDir::toNativeSeparators(path)));
-        }
-        QVERIFY(wasModal);
-        QVERIFY(hourglass);
-        QVERIFY(took.elapsed() >= 1000 && took.elapsed() < 10000);
-        QVERIFY(!QApplication::overrideCursor());
     }
 
     // Functions that read memory they were never given, hand out addresses, change state or
