@@ -19,11 +19,13 @@ void run(Session& session, QWidget* parent, const char* templateName, const char
     request.databasePath = session.vendconn.path();
     request.password = QString::fromLatin1(files::VendorPassword);
     request.today = session.today();
-    const std::unique_ptr<ReportMaking> making = ReportWindow::making<Window>(parent);
+    std::unique_ptr<ReportMaking> making = ReportWindow::making<Window>(parent);
     std::unique_ptr<ReportDocument> report;
     try {
         report = making->run(request);
     } catch (const ReportError& e) {
+        // The window goes back to what it was before the message says why there is no report.
+        making.reset();
         showMessage(e.text(), QString::fromLatin1(caption), MsgIcon::Critical);
         return;
     }
