@@ -25,6 +25,11 @@ public:
         used_ += bytes;
         if (used_ > limits_.size)
             throw FillStop{Reason::Size};
+        step();
+    }
+    // Counts a piece of work that writes nothing (a field with no text, a comment), so that
+    // thousands of them repeated over rows still meet the time limit and the caller's stop.
+    void step() {
         if (++steps_ % 1024 == 0)
             check();
     }

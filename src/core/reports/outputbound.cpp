@@ -39,6 +39,7 @@ public:
 private:
     // The library's own lookup, so a name finds here what it finds when filled.
     void one(const TagNode& node) {
+        budget_.step();
         switch (node.kind) {
         case TagNode::Kind::Text:
             budget_.spend(qint64(node.size));

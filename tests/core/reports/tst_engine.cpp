@@ -157,6 +157,28 @@ private slots:
         }
     }
 
+    // A field whose name is a list writes nothing; a hundred thousand of them in a section over
+    // a thousand rows are a hundred million look-ups that write nothing, and must still meet the
+    // time limit rather than hold the program until they are done.
+    void fieldsThatWriteNothingStillMeetTheTimeLimit() {
+        ReportProgram rp;
+        QByteArray text = "<query name=\"r\">WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                          "SELECT x + 1 FROM c WHERE x < 1000) SELECT x FROM c</query>\n{{#r}}";
+        text += QByteArray("{{r}}").repeated(100000);
+        text += "{{/r}}";
+        const QString path = rp.writeTemplate("nothing.rpt", text);
+        ReportRequest request = rp.request(path);
+        request.limits.seconds = 1;
+        try {
+            fillTemplate(request);
+            QFAIL("the report was made");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.text(), QString("The report template %1 has an error on line 2: filling "
+                                       "this section took more than 1 seconds, so it was stopped.")
+                                   .arg(QDir::toNativeSeparators(path)));
+        }
+    }
+
     void missingTemplateIsNamed() {
         ReportProgram rp;
         const QString path = rp.prog.path("ordform.rpt");
