@@ -1,36 +1,32 @@
 #include "database.h"
 
-#include "cipherkeys.h"
 #include "dates.h"
-#include "readerrules.h"
-#include "untouchedvfs.h"
+#include "engine.h"
+#include "sqlcipher/sqlcipherengine.h"
 
-#include <QFileInfo>
-#include <QStringEncoder>
-#include <QUrl>
-#include <algorithm>
-#include <cerrno>
-#include <sqlcipher/sqlite3.h>
-
-void Statement::Finalizer::operator()(sqlite3_stmt* s) const {
-    sqlite3_finalize(s);
-}
-void Database::Closer::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-
-QString DataError::reasonText(Cause cause) {
+QString DataError::reasonText(Cause cause, bool onServer) {
     switch (cause) {
     case Cause::Missing:
-        return QStringLiteral("the file is missing");
+        return onServer ? QStringLiteral("the server holds no such database")
+                        : QStringLiteral("the file is missing");
     case Cause::Empty:
         return QStringLiteral("the file is empty");
     case Cause::Damaged:
-        return QStringLiteral("the file is damaged");
+        return onServer ? QStringLiteral("the database on the server is damaged")
+                        : QStringLiteral("the file is damaged");
     case Cause::DiskFull:
-        return QStringLiteral("the disk is full");
+        return onServer ? QStringLiteral("the server's disk is full")
+                        : QStringLiteral("the disk is full");
     case Cause::NotADatabase:
         return QStringLiteral("the password is wrong or it is not a database");
+    case Cause::Unreachable:
+        return QStringLiteral("the server cannot be reached");
+    case Cause::PasswordRefused:
+        return QStringLiteral("the server refused the user name or password");
+    case Cause::ConnectionLost:
+        return QStringLiteral("the connection to the server was lost");
+    case Cause::MissingTable:
+        return QStringLiteral("a table is missing on the server");
     case Cause::Other:
         break;
     }
@@ -38,91 +34,27 @@ QString DataError::reasonText(Cause cause) {
 }
 
 QString DataError::reason() const {
-    return cause_ == Cause::Other ? text_ : reasonText(cause_);
+    return cause_ == Cause::Other ? text_ : reasonText(cause_, onServer_);
 }
 
-DataError::Cause DataError::causeOf(int resultCode, int systemError) {
-#ifdef _WIN32
-    // ERROR_HANDLE_DISK_FULL and ERROR_DISK_FULL
-    const bool noSpace = systemError == 39 || systemError == 112;
-#else
-    const bool noSpace = systemError == ENOSPC;
-#endif
-    switch (resultCode & 0xff) {
-    case SQLITE_CORRUPT:
-        return Cause::Damaged;
-    case SQLITE_FULL:
-        return Cause::DiskFull;
-    case SQLITE_NOTADB:
-        return Cause::NotADatabase;
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-        return noSpace ? Cause::DiskFull : Cause::Other;
-    default:
-        return Cause::Other;
-    }
-}
-
-namespace {
-// For a file already open: its key was proven then, so a page that will not decode is damage,
-// not a wrong password.
-DataError engineError(sqlite3* db, int rc, const QString& text) {
-    DataError::Cause cause = DataError::causeOf(db ? sqlite3_extended_errcode(db) : rc,
-                                                db ? sqlite3_system_errno(db) : 0);
-    if (cause == DataError::Cause::NotADatabase)
-        cause = DataError::Cause::Damaged;
-    return DataError(text, cause);
-}
-
-// For a file being opened, before its key is proven.
-DataError::Cause openingCause(sqlite3* db, int rc) {
-    return DataError::causeOf(db ? sqlite3_extended_errcode(db) : rc,
-                              db ? sqlite3_system_errno(db) : 0);
-}
-} // namespace
-
-void Statement::fail(int rc) const {
-    const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    throw engineError(db_, rc, QString::fromUtf8(detail));
-}
-
-void Statement::check(int rc) const {
-    if (rc != SQLITE_OK)
-        fail(rc);
-}
+Statement::Statement() = default;
+Statement::Statement(std::unique_ptr<StatementEngine> engine) : e_(std::move(engine)) {}
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::~Statement() = default;
 
 Statement& Statement::bind(int index, const QString& value) {
-    if (index < 1 || index > sqlite3_bind_parameter_count(stmt_.get()) ||
-        sqlite3_stmt_busy(stmt_.get())) {
-        // A statement part way through its rows may still read the buffer; the engine refuses
-        // the value and names the fault.
-        const QByteArray utf8 = value.toUtf8();
-        check(sqlite3_bind_text(stmt_.get(), index, utf8.constData(), int(utf8.size()),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-    // Encoded into the parameter's own buffer, which the engine reads in place rather than
-    // copying: a large import binds a few texts per line, and the copies showed.
-    if (texts_.size() < size_t(index))
-        texts_.resize(size_t(index));
-    QByteArray& buffer = texts_[size_t(index - 1)];
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const qsizetype room = std::max<qsizetype>(1, encoder.requiredSpace(value.size()));
-    if (buffer.size() < room)
-        buffer.resize(room);
-    const char* end = encoder.appendToBuffer(buffer.data(), value);
-    check(sqlite3_bind_text(stmt_.get(), index, buffer.constData(), int(end - buffer.constData()),
-                            SQLITE_STATIC));
+    e_->bindText(index, value);
     return *this;
 }
 
 Statement& Statement::bind(int index, int value) {
-    check(sqlite3_bind_int(stmt_.get(), index, value));
+    e_->bindInt64(index, value);
     return *this;
 }
 
 Statement& Statement::bind(int index, std::int64_t value) {
-    check(sqlite3_bind_int64(stmt_.get(), index, value));
+    e_->bindInt64(index, value);
     return *this;
 }
 
@@ -133,7 +65,7 @@ Statement& Statement::bind(int index, const QDate& value) {
 }
 
 Statement& Statement::bind(int index, std::nullptr_t) {
-    check(sqlite3_bind_null(stmt_.get(), index));
+    e_->bindNull(index);
     return *this;
 }
 
@@ -157,15 +89,7 @@ Statement& Statement::bind(int index, const QVariant& value) {
 }
 
 bool Statement::next() {
-    const int rc = sqlite3_step(stmt_.get());
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    // A failed step leaves the statement to be reset before reuse; do it now so the error we
-    // report is the real one.
-    sqlite3_reset(stmt_.get());
-    fail(rc);
+    return e_->next();
 }
 
 void Statement::run() {
@@ -174,42 +98,36 @@ void Statement::run() {
 }
 
 void Statement::reset() {
-    sqlite3_reset(stmt_.get());
-    sqlite3_clear_bindings(stmt_.get());
+    e_->reset();
 }
 
 int Statement::columnCount() const {
-    return sqlite3_column_count(stmt_.get());
+    return e_->columnCount();
 }
 
 QString Statement::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_.get(), column));
+    return e_->columnName(column);
 }
 
 bool Statement::isNull(int column) const {
-    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
+    return e_->isNull(column);
 }
 
 QString Statement::text(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
-    if (!p)
-        return {};
-    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_.get(), column));
+    const QUtf8StringView view = e_->textView(column);
+    return view.isNull() ? QString() : view.toString();
 }
 
 QUtf8StringView Statement::textView(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
-    if (!p)
-        return {};
-    return QUtf8StringView(p, sqlite3_column_bytes(stmt_.get(), column));
+    return e_->textView(column);
 }
 
 int Statement::toInt(int column) const {
-    return sqlite3_column_int(stmt_.get(), column);
+    return int(e_->toInt64(column));
 }
 
 std::int64_t Statement::toInt64(int column) const {
-    return sqlite3_column_int64(stmt_.get(), column);
+    return e_->toInt64(column);
 }
 
 Money Statement::money(int column) const {
@@ -221,16 +139,7 @@ QDate Statement::date(int column) const {
 }
 
 QVariant Statement::value(int column) const {
-    switch (sqlite3_column_type(stmt_.get(), column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(toInt64(column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_.get(), column));
-    default:
-        return QVariant(text(column));
-    }
+    return e_->value(column);
 }
 
 int Statement::indexOf(const QString& name) const {
@@ -241,132 +150,26 @@ int Statement::indexOf(const QString& name) const {
 }
 
 int Statement::parameterCount() const {
-    return sqlite3_bind_parameter_count(stmt_.get());
+    return e_->parameterCount();
 }
 
 QString Statement::parameterName(int index) const {
-    return QString::fromUtf8(sqlite3_bind_parameter_name(stmt_.get(), index));
+    return e_->parameterName(index);
 }
+
+Database::Database() = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+Database::~Database() = default;
 
 QString Database::cipherVersion() {
-    sqlite3* probe = nullptr;
-    if (sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(probe);
-        return {};
-    }
-    QString version;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(probe, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-            version = QString::fromUtf8(p);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close_v2(probe);
-    return version;
+    return SqlCipherEngine::cipherVersion();
 }
 
-void Database::open(const QString& path, const QString& password, Mode mode, const Check& check) {
-    openWith(path, password, mode == Mode::Create ? Access::Create : Access::ReadWrite, check);
-}
-
-void Database::openReadOnly(const QString& path, const QString& password, const Check& check) {
-    openWith(path, password, Access::ReadOnly, check);
-}
-
-void Database::openUntouched(const QString& path, const QString& password, const Check& check) {
-    openWith(path, password, Access::Untouched, check);
-}
-
-void Database::openWith(const QString& path, const QString& password, Access access,
-                        const Check& check) {
-    close();
-    static const QString version = cipherVersion();
-    if (version.isEmpty())
-        throw DataError(
-            QStringLiteral("The database library has no encryption; refusing to open %1")
-                .arg(path));
-
-    if (access != Access::Create) {
-        const QFileInfo file(path);
-        if (!file.isFile())
-            throw DataError(QStringLiteral("The database file %1 does not exist").arg(path),
-                            DataError::Cause::Missing);
-        // The engine takes an empty file for a new database and would write one into it.
-        if (file.size() == 0)
-            throw DataError(QStringLiteral("%1 cannot be read: the file is empty").arg(path),
-                            DataError::Cause::Empty);
-    }
-
-    const bool reading = access == Access::ReadOnly || access == Access::Untouched;
-    int flags = reading                    ? SQLITE_OPEN_READONLY
-                : access == Access::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                           : SQLITE_OPEN_READWRITE;
-    QByteArray name = path.toUtf8();
-    const char* vfs = nullptr;
-    // The engine makes a log and a shared-memory file beside a file in WAL mode even to read
-    // it. With no log there is nothing to read from one, and the file is opened as one that
-    // cannot change; a log left behind is read through a layer that makes and changes nothing.
-    const bool logLeft = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
-    if (access == Access::Untouched && logLeft) {
-        vfs = untouchedVfsName();
-    } else if (access == Access::Untouched) {
-        name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
-               QByteArrayLiteral("?immutable=1");
-        flags |= SQLITE_OPEN_URI;
-    }
-    const QByteArray key = cipherkeys::keyFor(path, password);
-    // A file made before pages grew to 4 KB is read with the size it has; one being made gets
-    // the new size.
-    const bool made = QFileInfo(path).size() > 0;
-    std::unique_ptr<sqlite3, Closer> db;
-    for (const int pageSize : {cipherkeys::PageSize, cipherkeys::OldPageSize}) {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(name.constData(), &raw, flags, vfs);
-        db.reset(raw);
-        if (rc != SQLITE_OK) {
-            const DataError::Cause cause = openingCause(raw, rc);
-            throw DataError(QStringLiteral("Cannot open %1: %2")
-                                .arg(path, cause != DataError::Cause::Other
-                                               ? DataError::reasonText(cause)
-                                               : QString::fromUtf8(raw ? sqlite3_errmsg(raw)
-                                                                       : "out of memory")),
-                            cause);
-        }
-        sqlite3_extended_result_codes(raw, 1);
-        if (sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
-            throw DataError(QStringLiteral("Cannot key %1").arg(path));
-        auto run = [raw](const char* sql) {
-            return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
-        };
-        // Files keep the settings of the 3.x library so both library generations read them.
-        if (version.section('.', 0, 0).toInt() >= 4)
-            run("PRAGMA cipher_compatibility = 3");
-        run(QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(pageSize)).constData());
-        // Before the first read, so the log's index is kept in memory and never beside the file.
-        if (access == Access::Untouched && logLeft)
-            run("PRAGMA locking_mode = EXCLUSIVE");
-        if (run("SELECT count(*) FROM sqlite_master") == SQLITE_OK)
-            break;
-        DataError::Cause cause = openingCause(raw, SQLITE_ERROR);
-        // Anything the engine cannot name here is most often a key that does not fit.
-        if (cause == DataError::Cause::Other)
-            cause = DataError::Cause::NotADatabase;
-        // Pages of the other size do not decrypt either.
-        if (made && cause == DataError::Cause::NotADatabase && pageSize != cipherkeys::OldPageSize)
-            continue;
-        throw DataError(
-            QStringLiteral("%1 cannot be read: %2").arg(path, DataError::reasonText(cause)), cause);
-    }
-    // The handle outlives the move into db_ below.
-    sqlite3* const handle = db.get();
-    auto run = [handle](const char* sql) {
-        return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
-    };
-    sqlite3_busy_timeout(db.get(), 2000);
-    db_ = std::move(db);
-    path_ = path;
-    // The caller's check sees the file before anything below may write to it.
+void Database::adopt(std::unique_ptr<DatabaseEngine> engine, const Check& check) {
+    engine_ = std::move(engine);
+    path_ = engine_->place();
+    // The caller's check sees the database before anything below may write to it.
     if (check) {
         try {
             check(*this);
@@ -375,150 +178,95 @@ void Database::openWith(const QString& path, const QString& password, Access acc
             throw;
         }
     }
-    if (reading) {
-        // The handle already refuses writes to the file; query_only also refuses them in temporary
-        // tables, so whatever a reader runs through it changes nothing at all.
-        run("PRAGMA query_only = 1");
-    } else {
-        run("PRAGMA journal_mode = WAL");
-        run("PRAGMA synchronous = NORMAL");
-    }
+    engine_->settle();
+}
+
+void Database::open(const QString& path, const QString& password, Mode mode, const Check& check) {
+    close();
+    adopt(SqlCipherEngine::open(path, password,
+                                mode == Mode::Create ? SqlCipherEngine::Access::Create
+                                                     : SqlCipherEngine::Access::ReadWrite),
+          check);
+}
+
+void Database::openReadOnly(const QString& path, const QString& password, const Check& check) {
+    close();
+    adopt(SqlCipherEngine::open(path, password, SqlCipherEngine::Access::ReadOnly), check);
+}
+
+void Database::openUntouched(const QString& path, const QString& password, const Check& check) {
+    close();
+    adopt(SqlCipherEngine::open(path, password, SqlCipherEngine::Access::Untouched), check);
+}
+
+bool Database::onServer() const {
+    return engine_ && engine_->onServer();
 }
 
 void Database::close() {
-    db_.reset();
+    engine_.reset();
     path_.clear();
-    progress_.reset();
 }
 
-namespace {
-int askProgress(void* keepGoing) {
-    return (*static_cast<std::function<bool()>*>(keepGoing))() ? 0 : 1;
-}
-} // namespace
-
-void Database::setProgressCheck(std::function<bool()> keepGoing) {
-    if (!db_)
+DatabaseEngine& Database::engine() const {
+    if (!engine_)
         throw DataError(QStringLiteral("The database is not open"));
-    if (!keepGoing) {
-        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
-        progress_.reset();
-        return;
-    }
-    progress_ = std::make_unique<std::function<bool()>>(std::move(keepGoing));
-    sqlite3_progress_handler(db_.get(), 1000, askProgress, progress_.get());
+    return *engine_;
 }
 
 Statement Database::prepare(const QString& sql) {
-    if (!db_)
-        throw DataError(QStringLiteral("The database is not open"));
-    sqlite3_stmt* st = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_.get(), utf8.constData(), int(utf8.size()), &st, nullptr) !=
-        SQLITE_OK)
-        throw engineError(db_.get(), SQLITE_ERROR, QString::fromUtf8(sqlite3_errmsg(db_.get())));
-    return Statement(db_.get(), st);
+    return Statement(engine().prepare(sql));
 }
-
-namespace {
-// The longest text or blob a query written outside the program may make.
-constexpr int ReaderValueLimit = 10 * 1000 * 1000;
-
-// Why the authorizer refused the statement; empty while nothing was.
-struct Refusal {
-    QString reason;
-};
-
-// Lets a statement read our tables and call the functions a report needs, and nothing else.
-// The engine asks before it compiles any part of the statement, so a refused one never runs.
-int allowReadsOnly(void* refusal, int action, const char* first, const char* second, const char*,
-                   const char*) {
-    QString& reason = static_cast<Refusal*>(refusal)->reason;
-    auto refuse = [&](const QString& why) {
-        if (reason.isEmpty())
-            reason = why;
-        return SQLITE_DENY;
-    };
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    case SQLITE_READ:
-        if (readerrules::tableAllowed(first))
-            return SQLITE_OK;
-        return refuse(QStringLiteral("it reads %1, which is not a table of the database")
-                          .arg(QString::fromUtf8(first)));
-    case SQLITE_FUNCTION:
-        if (readerrules::functionAllowed(second))
-            return SQLITE_OK;
-        return refuse(QStringLiteral("it calls the function %1, which a report may not use")
-                          .arg(QString::fromUtf8(second)));
-    default:
-        return refuse(QStringLiteral("it may only read the database"));
-    }
-}
-} // namespace
 
 Statement Database::prepareReader(const QString& sql) {
-    if (!db_)
-        throw DataError(QStringLiteral("The database is not open"));
-    // A value of any size (printf('%.*c', ...)) would only take memory a report never needs.
-    sqlite3_limit(db_.get(), SQLITE_LIMIT_LENGTH, ReaderValueLimit);
-    Refusal refusal;
-    sqlite3_set_authorizer(db_.get(), allowReadsOnly, &refusal);
-    const QByteArray utf8 = sql.toUtf8();
-    const char* tail = nullptr;
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), utf8.constData(), int(utf8.size()), &raw, &tail);
-    Statement st(db_.get(), raw);
-    QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db_.get()));
-    if (error.isEmpty() && !raw)
-        error = QStringLiteral("it holds no statement");
-    if (error.isEmpty() && tail) {
-        sqlite3_stmt* next = nullptr;
-        const int left = int(utf8.constData() + utf8.size() - tail);
-        const int tailRc = sqlite3_prepare_v2(db_.get(), tail, left, &next, nullptr);
-        if (next || tailRc != SQLITE_OK)
-            error = QStringLiteral("it holds more than one statement");
-        sqlite3_finalize(next);
-    }
-    sqlite3_set_authorizer(db_.get(), nullptr, nullptr);
-    if (!refusal.reason.isEmpty())
-        throw DataError(refusal.reason);
-    if (!error.isEmpty())
-        throw DataError(error);
-    return st;
+    return Statement(engine().prepareReader(sql));
 }
 
 void Database::execScript(const QString& sql) {
-    if (!db_)
-        throw DataError(QStringLiteral("The database is not open"));
-    char* err = nullptr;
-    if (sqlite3_exec(db_.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(err ? err : "unknown error");
-        sqlite3_free(err);
-        throw engineError(db_.get(), SQLITE_ERROR, detail);
-    }
+    engine().execScript(sql);
+}
+
+void Database::setProgressCheck(std::function<bool()> keepGoing) {
+    engine().setProgressCheck(std::move(keepGoing));
 }
 
 std::int64_t Database::lastInsertRowId() const {
-    return sqlite3_last_insert_rowid(db_.get());
+    return engine().lastInsertRowId();
 }
+
 int Database::changes() const {
-    return sqlite3_changes(db_.get());
+    return engine().changes();
 }
+
 bool Database::inTransaction() const {
-    return db_ && !sqlite3_get_autocommit(db_.get());
+    return engine_ && engine_->inTransaction();
+}
+
+void Database::begin() {
+    engine().begin();
+}
+
+void Database::commit() {
+    engine().commit();
+}
+
+void Database::rollback() {
+    engine().rollback();
+}
+
+sqlite3* Database::handle() const {
+    const auto* file = dynamic_cast<const SqlCipherEngine*>(engine_.get());
+    return file ? file->handle() : nullptr;
 }
 
 Transaction::Transaction(Database& db) : db_(db) {
-    db_.execScript("BEGIN IMMEDIATE");
+    db_.begin();
 }
 
 Transaction::~Transaction() {
     if (!done_ && db_.isOpen() && db_.inTransaction()) {
         try {
-            db_.execScript("ROLLBACK");
+            db_.rollback();
         } catch (const DataError&) {
             // Nothing more can be done from a destructor; the engine rolls back on close.
         }
@@ -526,6 +274,6 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    db_.execScript("COMMIT");
+    db_.commit();
     done_ = true;
 }

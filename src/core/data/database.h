@@ -10,20 +10,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
-
 class Database;
+class DatabaseEngine;
+class StatementEngine;
 
 // One prepared statement. Values are always bound, never pasted into the SQL text, so quotes in
 // user data are ordinary characters.
 class Statement {
 public:
-    Statement() = default;
-    Statement(Statement&&) noexcept = default;
-    Statement& operator=(Statement&&) noexcept = default;
+    Statement();
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    ~Statement();
 
     // Parameters are numbered from 1, as in the SQL text.
     Statement& bind(int index, const QString& value);
@@ -69,29 +69,20 @@ public:
 
 private:
     friend class Database;
-    struct Finalizer {
-        void operator()(sqlite3_stmt* s) const;
-    };
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-    [[noreturn]] void fail(int rc) const;
-    void check(int rc) const;
-
-    sqlite3* db_ = nullptr;
-    // The bound texts in UTF-8, one buffer per parameter, reused from one run to the next.
-    // Declared before the statement so it outlives it.
-    std::vector<QByteArray> texts_;
-    std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+    explicit Statement(std::unique_ptr<StatementEngine> engine);
+    std::unique_ptr<StatementEngine> e_;
 };
 
-// An SQLCipher database file, keyed with its password when opened.
+// One database, reached through the engine that holds it: an SQLCipher file keyed with its
+// password, or one schema on a PostgreSQL server. The stores use either through the same calls.
 class Database {
 public:
     enum class Mode { OpenExisting, Create };
 
-    Database() = default;
-    Database(Database&&) noexcept = default;
-    Database& operator=(Database&&) noexcept = default;
-    ~Database() = default;
+    Database();
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    ~Database();
 
     // Sees a freshly keyed file before anything is written to it; raises DataError to refuse it.
     using Check = std::function<void(Database&)>;
@@ -110,9 +101,17 @@ public:
     // its log is read all the same. Only for a folder no other program writes to meanwhile:
     // what is read is the file as it stood when opened.
     void openUntouched(const QString& path, const QString& password, const Check& check = {});
+    // Takes a database another engine opened, shows it to check and lets the engine make its
+    // settings once check has accepted it; a refusal leaves this object closed.
+    void adopt(std::unique_ptr<DatabaseEngine> engine, const Check& check = {});
     void close();
-    bool isOpen() const { return bool(db_); }
+    bool isOpen() const { return bool(engine_); }
+    bool onServer() const;
+    // Where the database is, for messages: the file's path, or its schema and server; empty when
+    // closed.
     const QString& path() const { return path_; }
+    // The engine under it, for the data layer's own helpers; never for the stores.
+    DatabaseEngine& engine() const;
 
     Statement prepare(const QString& sql);
     // For SQL written outside the program (report templates): exactly one statement, and one that
@@ -149,22 +148,18 @@ public:
     std::int64_t lastInsertRowId() const;
     int changes() const;
     bool inTransaction() const;
-    sqlite3* handle() const { return db_.get(); }
+    void begin();
+    void commit();
+    void rollback();
+    // The file engine's handle, for measuring it; null when closed.
+    sqlite3* handle() const;
 
     // The cipher library's version; an empty text means a plain SQLite was linked by mistake.
     static QString cipherVersion();
 
 private:
-    enum class Access { ReadWrite, Create, ReadOnly, Untouched };
-    void openWith(const QString& path, const QString& password, Access access, const Check& check);
-
-    struct Closer {
-        void operator()(sqlite3* db) const;
-    };
-    std::unique_ptr<sqlite3, Closer> db_;
+    std::unique_ptr<DatabaseEngine> engine_;
     QString path_;
-    // Held apart so that its address, which the engine keeps, survives a move of this object.
-    std::unique_ptr<std::function<bool()>> progress_;
 };
 
 // Runs the enclosed writes as one unit: rolled back unless commit() is reached.
