@@ -77,17 +77,21 @@ void fillVendor(const QString& dir) {
     }
 }
 
+// QUORVEX_FUZZ_SHOW set: each input's outcome on stderr, to see how far a seed reaches.
+const bool show = qEnvironmentVariableIsSet("QUORVEX_FUZZ_SHOW");
+
 void requireOnThePaper(const LaidOutPages& laid) {
     require(!laid.pages.isEmpty(), "no page");
     const QRectF paper(QPointF(0, 0), laid.paper);
     for (const PageItems& page : laid.pages)
-        for (const PageText& t : page.texts)
-            require(paper.contains(t.origin) && size_t(t.font) < laid.fonts.size(),
-                    "text laid out off the paper");
+        for (const PageText& t : page.texts) {
+            const bool on = paper.contains(t.origin) && size_t(t.font) < laid.fonts.size();
+            if (!on && show)
+                std::fprintf(stderr, "\"%s\" at %g,%g\n", qPrintable(t.text), t.origin.x(),
+                             t.origin.y());
+            require(on, "text laid out off the paper");
+        }
 }
-
-// QUORVEX_FUZZ_SHOW set: each input's outcome on stderr, to see how far a seed reaches.
-const bool show = qEnvironmentVariableIsSet("QUORVEX_FUZZ_SHOW");
 
 // The pages, or 0 when the budget stopped the layout part way, as it stops a report.
 int layOut(const QString& html, FillBudget* budget = nullptr) {

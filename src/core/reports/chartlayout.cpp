@@ -7,10 +7,11 @@
 
 namespace {
 
-constexpr double Gap = 40;       // between the parts of a chart
-constexpr double GridWidth = 3;  // a hair line, lighter than the rules of a table
-constexpr int MaxLabelLines = 2; // a longer label is cut short with an ellipsis
-constexpr double BarShare = 0.6; // of each place along the axis, for one series
+constexpr double Gap = 40;        // between the parts of a chart
+constexpr double GridWidth = 3;   // a hair line, lighter than the rules of a table
+constexpr int MaxLabelLines = 2;  // a longer label is cut short with an ellipsis
+constexpr int MaxLegendLines = 3; // series past them go unnamed, with an ellipsis to say so
+constexpr double BarShare = 0.6;  // of each place along the axis, for one series
 constexpr double GroupShare = 0.8;
 
 const QColor GridColour(208, 208, 208);
@@ -80,10 +81,8 @@ public:
                         box_.center().x(), top + book_.ascent(titleFont_));
             top += book_.lineHeight(titleFont_) + Gap / 2;
         }
-        if (series_ > 1) {
-            legend(top);
-            top += lineHeight_ + Gap / 2;
-        }
+        if (series_ > 1)
+            top += legend(top) + Gap / 2;
         // The top number is centred on the top grid line.
         plotTop_ = top + lineHeight_ / 2;
         if (chart_.rows.isEmpty() || series_ == 0) {
@@ -156,27 +155,60 @@ private:
         items_.texts.append({QPointF(x, baseline), font, text});
     }
 
-    void legend(qreal top) {
+    // Each series' swatch and name, on as many lines as they need up to a few, each name whole
+    // unless it is wider than a line; returns the height.
+    qreal legend(qreal top) {
         const qreal swatch = book_.ascent(labelFont_);
+        const qreal room = box_.width();
         QStringList names;
         for (int s = 0; s < series_; ++s)
             names << (s < chart_.legend.size() && !chart_.legend[s].trimmed().isEmpty()
                           ? chart_.legend[s].trimmed()
                           : QString::number(s + 1));
-        const qreal each = box_.width() / series_ - swatch - Gap;
-        qreal total = 0;
-        for (QString& name : names) {
-            name = book_.elided(labelFont_, name, each);
-            total += swatch + Gap / 3 + book_.widthOf(labelFont_, name) + Gap;
-        }
-        qreal x = box_.left() + std::max<qreal>(0, (box_.width() - total + Gap) / 2);
-        const qreal baseline = top + book_.ascent(labelFont_);
+        auto widthOf = [&](const QString& name) {
+            return swatch + Gap / 3 + book_.widthOf(labelFont_, name) + Gap;
+        };
+        const qreal most = std::max<qreal>(room - swatch - Gap / 3 - Gap, 0);
+        QList<QList<int>> lines{{}};
+        QList<qreal> widths{0};
         for (int s = 0; s < series_; ++s) {
-            items_.fills.append({QRectF(x, baseline - swatch, swatch, swatch), colourOf(s)});
-            x += swatch + Gap / 3;
-            items_.texts.append({QPointF(x, baseline), labelFont_, names[s]});
-            x += book_.widthOf(labelFont_, names[s]) + Gap;
+            names[s] = book_.elided(labelFont_, names[s], most);
+            const qreal w = widthOf(names[s]);
+            if (!lines.last().isEmpty() && widths.last() + w - Gap > room) {
+                if (lines.size() == MaxLegendLines) {
+                    // No room for the rest: an ellipsis after the last that fits says so.
+                    const QString more = QStringLiteral("\u2026");
+                    while (lines.last().size() > 1 &&
+                           widths.last() + book_.widthOf(labelFont_, more) > room) {
+                        widths.last() -= widthOf(names[lines.last().takeLast()]);
+                    }
+                    lines.last() << -1;
+                    names << more;
+                    widths.last() += book_.widthOf(labelFont_, more) + Gap;
+                    break;
+                }
+                lines.append(QList<int>());
+                widths.append(0);
+            }
+            lines.last() << s;
+            widths.last() += w;
         }
+        qreal baseline = top + book_.ascent(labelFont_);
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            qreal x = box_.left() + std::max<qreal>(0, (room - widths[l] + Gap) / 2);
+            for (const int s : lines[l]) {
+                if (s < 0) {
+                    items_.texts.append({QPointF(x, baseline), labelFont_, names.last()});
+                    continue;
+                }
+                items_.fills.append({QRectF(x, baseline - swatch, swatch, swatch), colourOf(s)});
+                x += swatch + Gap / 3;
+                items_.texts.append({QPointF(x, baseline), labelFont_, names[s]});
+                x += book_.widthOf(labelFont_, names[s]) + Gap;
+            }
+            baseline += lineHeight_;
+        }
+        return lineHeight_ * qreal(lines.size());
     }
 
     void nothingToShow() {

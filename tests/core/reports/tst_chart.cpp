@@ -62,6 +62,51 @@ class ChartTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A legend too long for one line goes on over a few more, each name whole or cut to fit,
+    // and an ellipsis says that series past the last line go unnamed; none runs off the box.
+    void aLongLegendKeepsWithinTheBox_data() {
+        QTest::addColumn<int>("series");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("ellipsis");
+        QTest::newRow("one line") << 4 << "Series" << 1 << false;
+        QTest::newRow("two lines") << 7 << "Long series name" << 2 << false;
+        QTest::newRow("more than the lines hold") << 200 << "Series" << 3 << true;
+        QTest::newRow("a name wider than the box")
+            << 2 << QString("Wide ").repeated(200) << 2 << false;
+    }
+    void aLongLegendKeepsWithinTheBox() {
+        QFETCH(int, series);
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(bool, ellipsis);
+        Chart chart;
+        ChartRow row{"Only", {}};
+        for (int s = 1; s <= series; ++s) {
+            chart.legend << QStringLiteral("%1 %2").arg(name).arg(s);
+            row.values << s;
+        }
+        chart.rows << row;
+        Drawn d(chart, QLocale(QLocale::English));
+        const qreal plotTop = d.axis().y1();
+        QSet<qreal> baselines;
+        QStringList named;
+        for (const PageText& t : d.items.texts) {
+            QVERIFY2(t.origin.x() >= d.box.left() - 0.01 &&
+                         t.origin.x() + d.width(t) <= d.box.right() + 0.01,
+                     qPrintable(t.text));
+            if (t.origin.y() < plotTop) {
+                baselines << t.origin.y();
+                named << t.text;
+            }
+        }
+        QCOMPARE(int(baselines.size()), lines);
+        QCOMPARE(named.last() == QString::fromUtf8("\u2026"), ellipsis);
+        if (!ellipsis)
+            QCOMPARE(named.size(), series);
+        QVERIFY(named.first().startsWith(name.left(4)));
+    }
+
     void barsAxisAndLabelsFitTheBox_data() {
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<QLocale>("locale");
