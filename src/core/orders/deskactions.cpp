@@ -122,10 +122,15 @@ void OrderDesk::startReceiving() {
 
 void OrderDesk::checkCompletion() {
     if (!orderlines::receiptTotals(db(), orderShown()).complete()) {
-        out_.focus = DeskFocus::ReceiveAll;
+        out_.focus = afterReceipt(DeskFocus::ReceiveAll);
         return;
     }
     closeReceived(true);
+}
+
+DeskFocus OrderDesk::afterReceipt(DeskFocus usual) const {
+    // Where codes are scanned, the next one is wanted in the code box.
+    return scanAddsAtOnce_ || pickedByCode_ ? DeskFocus::Code : usual;
 }
 
 void OrderDesk::pickReceivingLine(int line) {
@@ -140,9 +145,49 @@ void OrderDesk::pickReceivingLine(int line) {
     const auto texts = OrderLinesModel::entryTexts(*row);
     std::copy(texts.begin(), texts.end(), state_.entry.begin());
     picked_ = line;
+    pickedByCode_ = false;
     state_.received.clear();
     state_.step = EntryStep::ReceiveQuantity;
     out_.focus = DeskFocus::Received;
+}
+
+int OrderDesk::firstOutstanding(const QString& code) const {
+    for (const int number : lines_.lineNumbers()) {
+        const std::optional<LineRow> row = lines_.line(number);
+        if (row && row->code == code && row->qty > 0 && row->status != orderstatus::Cancelled)
+            return number;
+    }
+    return 0;
+}
+
+void OrderDesk::receiveScanned() {
+    const QString typed = entryText(EntryField::Code);
+    if (typed.isEmpty()) {
+        out_.focus = DeskFocus::Code;
+        return;
+    }
+    int line = firstOutstanding(typed);
+    if (line == 0) {
+        // A scanned barcode names its item once the vendor's rules have cut it down.
+        loadRules();
+        ReduceCode(rules_, typed, true, [&](const QString& code) {
+            line = firstOutstanding(code);
+            return line > 0;
+        });
+    }
+    if (line == 0) {
+        tell(QStringLiteral("Item %1 is not outstanding on this order.").arg(typed),
+             QStringLiteral("Receive Order"), Notice::Icon::Exclamation);
+        state_.entry[size_t(EntryField::Code)].clear();
+        out_.focus = DeskFocus::Code;
+        return;
+    }
+    pickReceivingLine(line);
+    pickedByCode_ = true;
+    // All that is still to come is proposed; Enter books it, typing replaces it.
+    state_.received = entryText(EntryField::Qty);
+    out_.focus = DeskFocus::ReceivedSelected;
+    out_.shownLine = line;
 }
 
 DeskOutcome OrderDesk::receiveTyped() {
@@ -165,28 +210,30 @@ DeskOutcome OrderDesk::receiveTyped() {
         if (booked) {
             lines_.setLine(*booked);
             out_.shownLine = booked->line;
-            emptyItems();
-            state_.received.clear();
-            state_.step = EntryStep::ReceiveWait;
-            picked_ = 0;
+            out_.focus = afterReceipt(DeskFocus::Grid);
+            endPick();
             if (orderlines::receiptTotals(db(), orderShown()).complete()) {
+                out_.focus = DeskFocus::Keep;
                 closeReceived(true);
-                return finish();
             }
-            out_.focus = DeskFocus::Grid;
             return finish();
         }
     } else if (text == QLatin1String("0")) {
         // The line is skipped.
-        emptyItems();
-        state_.received.clear();
-        state_.step = EntryStep::ReceiveWait;
-        picked_ = 0;
-        out_.focus = DeskFocus::ReceiveAll;
+        out_.focus = afterReceipt(DeskFocus::ReceiveAll);
+        endPick();
         return finish();
     }
     state_.received.clear();
     return finish();
+}
+
+void OrderDesk::endPick() {
+    emptyItems();
+    state_.received.clear();
+    state_.step = EntryStep::ReceiveWait;
+    picked_ = 0;
+    pickedByCode_ = false;
 }
 
 DeskOutcome OrderDesk::receiveAll() {

@@ -21,7 +21,13 @@ DeskOutcome OrderDesk::enterItem(EntryField field) {
     switch (field) {
     case EntryField::Code:
         text = ToUpper(text);
+        if (state_.step == EntryStep::ReceiveWait) {
+            receiveScanned();
+            break;
+        }
         lookupitem();
+        if (scanAddsAtOnce_ && current_ && state_.step == EntryStep::Quantity)
+            addScanned();
         break;
     case EntryField::Descr:
         if (!text.isEmpty())
@@ -83,7 +89,18 @@ void OrderDesk::quantityEntered() {
     const std::optional<int> qty = orderlines::parseQuantity(entryText(EntryField::Qty));
     if (!qty || !current_ || orderShown().isEmpty())
         return;
-    addline(*qty);
+    takeLine(*qty);
+}
+
+void OrderDesk::addScanned() {
+    // A default quantity the quantity box would refuse is left for the user to put right.
+    const std::optional<int> qty = orderlines::parseQuantity(QString::number(current_->defqty));
+    if (qty && !orderShown().isEmpty())
+        takeLine(*qty);
+}
+
+void OrderDesk::takeLine(int qty) {
+    addline(qty);
     state_.step = EntryStep::Code;
     out_.focus = DeskFocus::Code;
     emptyItems();

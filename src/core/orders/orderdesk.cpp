@@ -125,6 +125,9 @@ bool OrderDesk::entryOpen(EntryStep step, EntryField field) {
     case EntryStep::Unknown:
         return field == EntryField::Descr || field == EntryField::Price ||
                field == EntryField::Pack;
+    case EntryStep::ReceiveWait:
+        // A line to receive is picked by its code as well as in the grid.
+        return field == EntryField::Code;
     default:
         return false;
     }
@@ -183,8 +186,11 @@ DeskOutcome OrderDesk::answer(bool yes) {
         cancelAnswered(yes);
         break;
     case Pending::ReceiveAll:
-        if (yes)
+        if (yes) {
+            const QString orderid = orderShown();
             closeReceivedNow();
+            out_.note = QStringLiteral("Order %1 received in full").arg(orderid);
+        }
         break;
     case Pending::CloseReceived:
         closeReceivedNow();
@@ -326,6 +332,7 @@ void OrderDesk::resetwindow() {
     editline_ = false;
     current_.reset();
     picked_ = 0;
+    pickedByCode_ = false;
     out_.focus = DeskFocus::NewOrder;
 }
 

@@ -35,7 +35,7 @@ enum class EntryStep {
     Code,            // the code box
     Quantity,        // the quantity of the item shown
     Unknown,         // description, price and pack quantity of an unknown item
-    ReceiveWait,     // receiving: a line is to be picked from the grid
+    ReceiveWait,     // receiving: a line is to be picked from the grid or by its code
     ReceiveQuantity, // receiving: what came of the picked line
 };
 
@@ -66,6 +66,7 @@ enum class DeskFocus {
     Price,
     Pack,
     Received,
+    ReceivedSelected, // the received box, its proposed quantity selected
     ReceiveAll,
     Grid,
 };
@@ -88,6 +89,8 @@ struct DeskOutcome {
     int shownLine = 0;
     // An order form filled for the user to see and print.
     std::unique_ptr<ReportDocument> report;
+    // What was just done, for the status bar to say for a few seconds.
+    QString note;
 };
 
 // What the desk works with: the two connections, the vendor, where exports go, the day.
@@ -134,6 +137,8 @@ public:
     QString receivedText() const { return state_.received; }
     QString instruction() const { return state_.instruction; }
     bool savesUnknownItems() const { return state_.saveUnknown; }
+    // The workstation's choice that a scanned code adds its item's line at once.
+    bool scanAddsAtOnce() const { return scanAddsAtOnce_; }
     OrderLinesModel* lines() { return &lines_; }
     // The selection list: open, position from 1, count.
     bool listOpen() const { return list_.isOpen(); }
@@ -149,6 +154,10 @@ public:
     void setEntryText(EntryField field, const QString& text);
     void setReceivedText(const QString& text);
     void setSaveUnknownItems(bool on);
+    // A code that finds an item adds it, or one more lot of it, at its default quantity at once,
+    // leaving the code box ready for the next; while receiving, the code box is where the user
+    // starts. Off, line entry asks for each quantity.
+    void setScanAddsAtOnce(bool on) { scanAddsAtOnce_ = on; }
 
     // ---- Opening, modes and leaving ----
     // The mode the window is opened in, before it starts.
@@ -177,7 +186,8 @@ public:
     DeskOutcome cancelOrder();
 
     // ---- Line entry ----
-    // Enter (or Tab) in an item box; nothing in a box that takes no typing now.
+    // Enter (or Tab) in an item box; nothing in a box that takes no typing now. While receiving,
+    // Enter in the code box picks the first line of that code with something still to come.
     DeskOutcome enterItem(EntryField field);
     // The description chosen in the find list; empty when the list was left without a choice.
     DeskOutcome findItem(const QString& descr);
@@ -245,6 +255,8 @@ private:
     void lookupitem();
     void showitem(const Item& item);
     void quantityEntered();
+    void addScanned();
+    void takeLine(int qty);
     void addline(int qty);
     void askunknown();
     bool checkunknown();
@@ -257,6 +269,13 @@ private:
     void startReceiving();
     void checkCompletion();
     void pickReceivingLine(int line);
+    // The first line of this code with something still to come; 0 for none.
+    int firstOutstanding(const QString& code) const;
+    void receiveScanned();
+    // A picked line booked or skipped: the boxes empty, waiting for the next line.
+    void endPick();
+    // Where the user goes on once a picked line is booked or skipped.
+    DeskFocus afterReceipt(DeskFocus usual) const;
     void closeReceived(bool lineByLine);
     void closeReceivedNow();
 
@@ -271,8 +290,10 @@ private:
     std::optional<Item> current_;
     // A line picked from the grid is being changed.
     bool editline_ = false;
-    // The line picked for receiving.
+    // The line picked for receiving, and whether by its code rather than in the grid.
     int picked_ = 0;
+    bool pickedByCode_ = false;
+    bool scanAddsAtOnce_ = false;
     Pending pending_ = Pending::None;
 
     // The step under way: the state it began from and what it has to say so far.

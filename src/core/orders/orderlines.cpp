@@ -161,10 +161,11 @@ void startReceiving(Database& db, const QString& orderid, QDate today) {
 std::optional<LineRow> receiveLine(Database& db, const QString& orderid, const QString& code,
                                    int qty, QDate today) {
     WriteUnit unit(db);
-    // A line taken off the order (C) receives nothing; the live line of that code does.
+    // A line taken off the order (C) receives nothing; the live line of that code does, the
+    // first with something still to come when the code is on more than one.
     Statement found = db.query(QStringLiteral("SELECT rowid, qty - recvqty FROM orderline "
                                               "WHERE orderid = ? AND code = ? AND status <> ? "
-                                              "ORDER BY line, rowid LIMIT 1"),
+                                              "ORDER BY qty > recvqty DESC, line, rowid LIMIT 1"),
                                orderid, code, letterText(orderstatus::Cancelled));
     if (!found.next())
         return std::nullopt;

@@ -87,9 +87,10 @@ ReceiptTotals receiptTotals(Database& db, const QString& orderid);
 // order with nothing outstanding is closed in the same transaction, as closeReceived() does.
 void startReceiving(Database& db, const QString& orderid, QDate today);
 
-// Books `qty` against the first line with this code: recvqty grows, recvdate becomes today and
-// the line turns R once recvqty reaches qty. Refused (nothing, no change) unless qty is above 0
-// and at most what is outstanding. Returns the line with its outstanding quantity as qty. The
+// Books `qty` against the first line with this code that still has something to come (the
+// first line with it when none has): recvqty grows, recvdate becomes today and the line turns R
+// once recvqty reaches qty. Refused (nothing, no change) unless qty is above 0 and at most what
+// is outstanding. Returns the line with its outstanding quantity as qty. The
 // receipt that leaves nothing outstanding closes the order in the same transaction, as
 // closeReceived() does, so no order is left part received with everything in.
 std::optional<LineRow> receiveLine(Database& db, const QString& orderid, const QString& code,

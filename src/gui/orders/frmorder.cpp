@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +34,17 @@ constexpr int headerEnterNext[] = {
 
 // The vendor-window menus; the last two characters drive nothing.
 const QString AfterFindMask = QStringLiteral("01000000000001100010");
+
+// Whether scanned items are added at once is the workstation's, kept with its other settings.
+const QString ScanAddsKey = QStringLiteral("Settings/ScanAddsAtOnce");
+
+bool scanAddsAtOnce() {
+    return QSettings(appTitle(), appTitle()).value(ScanAddsKey, false).toBool();
+}
+
+void rememberScanAddsAtOnce(bool on) {
+    QSettings(appTitle(), appTitle()).setValue(ScanAddsKey, on);
+}
 
 } // namespace
 
@@ -57,6 +69,7 @@ frmorder::frmorder(Session& session)
         return making_->run(std::move(request));
     };
     desk_ = std::make_unique<OrderDesk>(std::move(place));
+    desk_->setScanAddsAtOnce(scanAddsAtOnce());
     buildControls();
     connectControls();
     setTabOrder();
@@ -112,10 +125,14 @@ void frmorder::buildControls() {
     saveUnknown_->setObjectName("chkunknown");
     cancelOrder_ = new QPushButton(QStringLiteral("Cancel Order"), this);
     cancelOrder_->setObjectName("cmdcancelord");
+    scanAdds_ = new QCheckBox(QStringLiteral("Add scanned items at once"), this);
+    scanAdds_->setObjectName("chkscanadds");
+    scanAdds_->setChecked(desk_->scanAddsAtOnce());
     auto* orderButtons = new QVBoxLayout;
     orderButtons->addWidget(startOrder_);
     orderButtons->addWidget(editOrder_);
     orderButtons->addWidget(saveUnknown_);
+    orderButtons->addWidget(scanAdds_);
     orderButtons->addWidget(cancelOrder_);
     orderButtons->addStretch();
 
@@ -237,6 +254,10 @@ void frmorder::connectControls() {
             [this](const QString& text) { desk_->setReceivedText(text); });
     connect(saveUnknown_, &QCheckBox::toggled, this,
             [this](bool on) { desk_->setSaveUnknownItems(on); });
+    connect(scanAdds_, &QCheckBox::toggled, this, [this](bool on) {
+        desk_->setScanAddsAtOnce(on);
+        rememberScanAddsAtOnce(on);
+    });
 }
 
 void frmorder::setTabOrder() {
@@ -245,7 +266,7 @@ void frmorder::setTabOrder() {
         order << b;
     for (int i = ContactName; i <= Note2; ++i)
         order << headers_[i];
-    order << startOrder_ << editOrder_ << saveUnknown_ << cancelOrder_;
+    order << startOrder_ << editOrder_ << saveUnknown_ << scanAdds_ << cancelOrder_;
     for (QPushButton* b : navButtons_)
         order << b;
     order << cancelList_;
@@ -289,6 +310,8 @@ void frmorder::present(DeskOutcome outcome) {
                 return;
         }
         focusOn(outcome.focus);
+        if (!outcome.note.isEmpty())
+            ShowStatusNote(session(), outcome.note);
         bool yes = true;
         if (outcome.question)
             yes = askYesNo(outcome.question->text, outcome.question->title);

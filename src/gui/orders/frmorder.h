@@ -51,6 +51,7 @@ public:
     QPushButton* cancelListButton() const { return cancelList_; }
     QPushButton* receiveAllButton() const { return receiveAll_; }
     QCheckBox* unknownBox() const { return saveUnknown_; }
+    QCheckBox* scanAddsBox() const { return scanAdds_; }
     QLineEdit* receivedBox() const { return receivedQty_; }
     QLabel* info() const { return info_; }
     QLabel* navInfo() const { return navInfo_; }
@@ -106,6 +107,7 @@ private:
     QPushButton* cancelList_ = nullptr;
     QPushButton* receiveAll_ = nullptr;
     QCheckBox* saveUnknown_ = nullptr;
+    QCheckBox* scanAdds_ = nullptr;
     QLineEdit* receivedQty_ = nullptr;
     QLabel* receivedLabel_ = nullptr;
     QLabel* info_ = nullptr;

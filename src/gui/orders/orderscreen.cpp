@@ -172,6 +172,7 @@ void frmorder::focusOn(DeskFocus focus) {
         target = items_[Pack];
         break;
     case DeskFocus::Received:
+    case DeskFocus::ReceivedSelected:
         target = receivedQty_;
         break;
     case DeskFocus::ReceiveAll:
@@ -184,4 +185,6 @@ void frmorder::focusOn(DeskFocus focus) {
     target->setFocus();
     if (focus == DeskFocus::QtySelected)
         items_[Qty]->selectAll();
+    if (focus == DeskFocus::ReceivedSelected)
+        receivedQty_->selectAll();
 }

@@ -246,6 +246,152 @@ private slots:
         QCOMPARE(o.focus, DeskFocus::NewOrder);
     }
 
+    void scannedCodesAddTheirItemsAtOnce() {
+        Counter c;
+        orderrows::addItem(c.vend, "X1", "10.00", "Gadget");
+        orderrows::addItem(c.vend, "ODD", "1.00", "Odd default");
+        c.vend.exec("UPDATE items SET defqty = ? WHERE code = ?", 1, QString("X1"));
+        c.vend.exec("UPDATE items SET defqty = ? WHERE code = ?", -2, QString("ODD"));
+        OrderDesk desk(c.place());
+        desk.setScanAddsAtOnce(true);
+        desk.setMode(OrderMode::NewOrder);
+        desk.activate();
+        desk.startOrder();
+
+        // Each code adds its default quantity, and the code box waits for the next.
+        DeskOutcome o = type(desk, EntryField::Code, "ab12");
+        QCOMPARE(desk.step(), EntryStep::Code);
+        QCOMPARE(o.focus, DeskFocus::Code);
+        QCOMPARE(o.shownLine, 1);
+        QCOMPARE(entry(desk), QString("||||"));
+        type(desk, EntryField::Code, "X1");
+        type(desk, EntryField::Code, "AB12");
+        QCOMPARE(c.field("SELECT group_concat(line || ' ' || code || ' ' || qty, ',') FROM "
+                         "orderline WHERE orderid = ?"),
+                 QString("1 AB12 8,2 X1 1"));
+        QCOMPARE(desk.headerText(HeaderField::Total), QString("30.00"));
+        QCOMPARE(orderrows::orderTotal(c.vend, Id), Money::fromCents(3000));
+
+        // A code that finds nothing goes on as it would have: silently, or as an unknown item
+        // whose quantity is asked for.
+        o = type(desk, EntryField::Code, "NOPE");
+        QCOMPARE(entry(desk), QString("||||"));
+        QCOMPARE(o.focus, DeskFocus::Code);
+        desk.setSaveUnknownItems(true);
+        type(desk, EntryField::Code, "NEW1");
+        QCOMPARE(desk.step(), EntryStep::Unknown);
+        type(desk, EntryField::Descr, "Gizmo");
+        o = desk.enterItem(EntryField::Pack);
+        QCOMPARE(desk.step(), EntryStep::Quantity);
+        QCOMPARE(o.focus, DeskFocus::Qty);
+        type(desk, EntryField::Qty, "2");
+
+        // A default quantity the box would refuse is left for the user to put right.
+        o = type(desk, EntryField::Code, "odd");
+        QCOMPARE(desk.step(), EntryStep::Quantity);
+        QCOMPARE(o.focus, DeskFocus::QtySelected);
+        type(desk, EntryField::Qty, "1");
+
+        // A picked line still takes a new quantity, and 0 takes it off.
+        o = desk.pickLine(2);
+        QCOMPARE(desk.step(), EntryStep::Quantity);
+        QCOMPARE(entry(desk), QString("X1|Gadget|1|10.00|1"));
+        type(desk, EntryField::Qty, "0");
+        QCOMPARE(c.statuses(), QString("L LCLL"));
+        QCOMPARE(desk.headerText(HeaderField::Total), QString("21.00"));
+
+        // The choice is the workstation's: a new order keeps it, as a finding by description
+        // keeps asking for the quantity.
+        desk.chooseMode(OrderMode::NewOrder);
+        QVERIFY(desk.scanAddsAtOnce());
+        desk.startOrder();
+        o = desk.findItem("Widget");
+        QCOMPARE(desk.step(), EntryStep::Quantity);
+    }
+
+    void receivingPicksALineByItsCode() {
+        Counter c;
+        orderrows::addItem(c.vend, "X1", "10.00", "Gadget");
+        const QString id = "ABC1000001";
+        orderrows::addOrder(c.vend, id, "X", "0.00");
+        orderrows::addLine(c.vend, id, 1, "AB12", 5, "2.50", "X");
+        orderrows::addLine(c.vend, id, 2, "X1", 3, "10.00", "X");
+        orderrows::addLine(c.vend, id, 3, "GONE", 2, "1.00", "C");
+        orderrows::addLine(c.vend, id, 4, "AB12", 2, "2.50", "X");
+        barcodestore::Add(c.vend, "99", 2, 1);
+        auto statuses = [&] {
+            return orderrows::headerStatus(c.vend, id) + " " + orderrows::lineStatuses(c.vend, id);
+        };
+        OrderDesk desk(c.place());
+        desk.setMode(OrderMode::RcvOrder);
+        desk.activate();
+        DeskOutcome o = desk.selectListed();
+        QCOMPARE(desk.step(), EntryStep::ReceiveWait);
+        QVERIFY(OrderDesk::entryOpen(EntryStep::ReceiveWait, EntryField::Code));
+        QVERIFY(!OrderDesk::entryOpen(EntryStep::ReceiveQuantity, EntryField::Code));
+        QCOMPARE(o.focus, DeskFocus::ReceiveAll);
+
+        // A code on no line still to come is refused and books nothing.
+        auto refused = [&](const QString& typed, const QString& named) {
+            const DeskOutcome r = type(desk, EntryField::Code, typed);
+            QCOMPARE(told(r), QStringList{"Receive Order|Item " + named +
+                                          " is not outstanding on this order."});
+            QCOMPARE(r.focus, DeskFocus::Code);
+            QCOMPARE(entry(desk), QString("||||"));
+            QCOMPARE(desk.step(), EntryStep::ReceiveWait);
+        };
+        refused("zz9", "ZZ9");
+        refused("GONE", "GONE");
+        QCOMPARE(c.field("SELECT sum(recvqty) FROM orderline WHERE orderid = ?", id), QString("0"));
+
+        // Found, the line is picked as a double click would and its outstanding quantity
+        // proposed; Enter books it and the code box waits for the next.
+        o = type(desk, EntryField::Code, "ab12");
+        QCOMPARE(entry(desk), QString("AB12|Widget|5|2.50|6"));
+        QCOMPARE(desk.receivedText(), QString("5"));
+        QCOMPARE(desk.step(), EntryStep::ReceiveQuantity);
+        QCOMPARE(o.focus, DeskFocus::ReceivedSelected);
+        QCOMPARE(o.shownLine, 1);
+        o = desk.receiveTyped();
+        QCOMPARE(o.focus, DeskFocus::Code);
+        QCOMPARE(statuses(), QString("S RSCS"));
+
+        // The next line of the same code with something to come takes the next scan, whatever
+        // its number; a barcode is cut down by the vendor's rules first.
+        type(desk, EntryField::Code, "AB12");
+        QCOMPARE(desk.receivedText(), QString("2"));
+        desk.setReceivedText("1");
+        desk.receiveTyped();
+        QCOMPARE(c.field("SELECT recvqty FROM orderline WHERE orderid = ? AND line = 4", id),
+                 QString("1"));
+        o = type(desk, EntryField::Code, "99X1Q");
+        QCOMPARE(entry(desk), QString("X1|Gadget|3|10.00|1"));
+        QCOMPARE(o.shownLine, 2);
+        // "0" skips the line picked by its code, back to the code box.
+        desk.setReceivedText("0");
+        o = desk.receiveTyped();
+        QCOMPARE(o.focus, DeskFocus::Code);
+        QCOMPARE(desk.step(), EntryStep::ReceiveWait);
+
+        // Receive All says in the status bar what it did.
+        o = desk.receiveAll();
+        QCOMPARE(asked(o), QString("Receive All Items|Do you want to receive all items in the "
+                                   "order?"));
+        o = desk.answer(true);
+        QCOMPARE(o.note, QString("Order ABC1000001 received in full"));
+        QCOMPARE(statuses(), QString("R RRCR"));
+        QCOMPARE(desk.screen(), OrderScreen::Idle);
+
+        // On a workstation that scans, receiving starts at the code box.
+        orderrows::addOrder(c.vend, "ABC1000002", "S", "0.00");
+        orderrows::addLine(c.vend, "ABC1000002", 1, "AB12", 5, "2.50", "S");
+        desk.setScanAddsAtOnce(true);
+        desk.chooseMode(OrderMode::RcvOrder);
+        o = desk.selectListed();
+        QCOMPARE(desk.order().orderid, QString("ABC1000002"));
+        QCOMPARE(o.focus, DeskFocus::Code);
+    }
+
     void listsCancellingAndLeaving() {
         Counter c;
         orderrows::addOrder(c.vend, "ABC1000001", "E", "12.50");

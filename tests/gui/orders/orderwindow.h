@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -36,6 +37,8 @@ struct Desk {
     TempProgram prog;
     Desk() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        // Every test starts on a workstation that has not chosen to add scans at once.
+        QSettings("Quorvex", "Quorvex").remove("Settings/ScanAddsAtOnce");
         prog.openSystem();
         prog.storeOrganisation();
         prog.addVendor("ABC", "Acme Supplies");

@@ -18,7 +18,7 @@ const QString LineEntry = "nav=0 items=1 rcv=0 start=0 edit=1 cancel=1 header=lo
 const QString ShowingOrder = "nav=0 items=0 rcv=0 start=- edit=- cancel=1 header=locked "
                              "code=locked modes=1 gridtab=0";
 const QString Receiving = "nav=0 items=1 rcv=1 start=- edit=- cancel=- header=locked "
-                          "code=locked modes=1 gridtab=1";
+                          "code=open modes=1 gridtab=1";
 
 // One order of each status, made in this order: ABC1000001 E ... ABC1000007 L.
 void everyStatus(Desk& d) {

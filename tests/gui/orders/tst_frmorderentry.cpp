@@ -69,6 +69,34 @@ private slots:
         QCOMPARE(total(d), Money::fromCents(1250));
     }
 
+    void tickedScansAddTheirLinesAtOnce() {
+        Desk d;
+        W* w = d.open("NEWORDER");
+        QCheckBox* tick = w->scanAddsBox();
+        QCOMPARE(tick->objectName(), QString("chkscanadds"));
+        QVERIFY(!tick->isChecked());
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(8, tick->height() / 2));
+        click(w->startButton());
+        scan(w, "ab12");
+        QCOMPARE(row(w, 1), QStringList({"AB12", "Widget", "4", "2.50", "6"}));
+        QCOMPARE(itemTexts(w), QString("||||"));
+        QCOMPARE(colour(w->item(W::Code)), Yellow);
+        QCOMPARE(w->focusWidget(), w->item(W::Code));
+        scan(w, "AB12");
+        QCOMPARE(w->header(W::Total)->text(), QString("20.00"));
+
+        // Unticked again, the quantity is asked for; the window remembers either way.
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(8, tick->height() / 2));
+        QVERIFY(!QSettings("Quorvex", "Quorvex").value("Settings/ScanAddsAtOnce").toBool());
+        scan(w, "X1");
+        QCOMPARE(w->focusWidget(), w->item(W::Qty));
+        QCOMPARE(lineCount(d), 1);
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(8, tick->height() / 2));
+        QVERIFY(QSettings("Quorvex", "Quorvex").value("Settings/ScanAddsAtOnce").toBool());
+        click(w->button(W::Exit));
+        QVERIFY(d.open("NEWORDER")->scanAddsBox()->isChecked());
+    }
+
     void pickedLineChangesOrGoesAndComesBack() {
         Desk d;
         W* w = startedOrder(d);

@@ -8,7 +8,10 @@ namespace {
 
 const QString Id = "ABC1000001";
 const QString Receiving = "nav=0 items=1 rcv=1 start=- edit=- cancel=- header=locked "
-                          "code=locked modes=1 gridtab=1";
+                          "code=open modes=1 gridtab=1";
+// A line picked: the code box shows its code only.
+const QString Picked = "nav=0 items=1 rcv=1 start=- edit=- cancel=- header=locked "
+                       "code=locked modes=1 gridtab=1";
 const QString Idle = "nav=0 items=0 rcv=0 start=- edit=- cancel=- header=locked code=locked "
                      "modes=1 gridtab=0";
 const QString Complete = "Order Complete|All items have been received, the order will now close";
@@ -74,6 +77,11 @@ private slots:
         QCOMPARE(d.headerStatus(Id), QString("S"));
         QCOMPARE(d.lineStatuses(Id), QString("SSC"));
         QCOMPARE(d.shown(), QStringList());
+
+        // The code box takes a code to pick a line by; the rest are shown only.
+        QCOMPARE(boxColour(w->item(W::Code)), Yellow);
+        for (int i = 1; i < 5; ++i)
+            QVERIFY(w->item(i)->isReadOnly());
 
         // A picked line fills the item boxes, all shown only, and opens the received box.
         doubleClickLine(w, 1);
@@ -171,7 +179,7 @@ private slots:
         QCOMPARE(itemTexts(w), items);
         // The other line still waits, so the order stays open.
         QCOMPARE(d.headerStatus(Id), QString("S"));
-        QCOMPARE(stateOf(w), Receiving);
+        QCOMPARE(stateOf(w), focus == "txtrcvqty" ? Picked : Receiving);
         QCOMPARE(d.shown(), QStringList());
     }
 
@@ -217,6 +225,38 @@ private slots:
         QCOMPARE(lineField(d, "recvqty", 2), QString("2"));
         QCOMPARE(lineField(d, "recvqty", 3), QString("0"));
         QCOMPARE(stateOf(w), Idle);
+        QCOMPARE(d.prog.frame().note(), QString("Order ABC1000001 received in full"));
+    }
+
+    void aCodePicksItsLine() {
+        Desk d;
+        W* w = receiving(d, {{"AB12", 5, "X"}, {"X1", 2, "X"}, {"Q7", 3, "C"}});
+        QTest::mouseClick(w->item(W::Code), Qt::LeftButton);
+        scan(w, "x1");
+        QCOMPARE(itemTexts(w), QString("X1|Gadget|2|2.50|1"));
+        QCOMPARE(w->receivedBox()->text(), QString("2"));
+        QCOMPARE(w->receivedBox()->selectedText(), QString("2"));
+        QCOMPARE(boxColour(w->receivedBox()), Yellow);
+        QCOMPARE(w->focusWidget(), w->receivedBox());
+        QVERIFY(w->item(W::Code)->isReadOnly());
+        QCOMPARE(w->grid()->currentLine(), 2);
+        enter(w->receivedBox());
+        QCOMPARE(lineField(d, "recvqty", 2), QString("2"));
+        QCOMPARE(row(w, 2)[2], QString("0"));
+        QCOMPARE(w->focusWidget(), w->item(W::Code));
+        QCOMPARE(itemTexts(w), QString("||||"));
+
+        // A cancelled line, or one with nothing to come, is not picked.
+        for (const char* code : {"Q7", "X1"}) {
+            scan(w, code);
+            QCOMPARE(d.shown().last(), QString("Receive Order|Item %1 is not outstanding on "
+                                               "this order.")
+                                           .arg(code));
+            QCOMPARE(w->item(W::Code)->text(), QString());
+            QCOMPARE(w->focusWidget(), w->item(W::Code));
+        }
+        QVERIFY(!w->receivedBox()->isEnabled());
+        QCOMPARE(d.lineStatuses(Id), QString("SRC"));
     }
 
     void leavingKeepsTheOrderAndTheNextVisitGoesOn() {
