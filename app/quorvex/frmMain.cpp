@@ -307,8 +307,22 @@ void frmMain::savePlacement() {
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Queued, so the window is on screen before the organisation window opens over it.
-    if (!activated_)
+    if (!activated_) {
         QTimer::singleShot(0, this, [this] { activateMain(); });
+        // The window manager tells the frame's size only once the window is up.
+        QTimer::singleShot(250, this, &frmMain::keepFrameOnScreen);
+    }
+}
+
+void frmMain::keepFrameOnScreen() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    // A saved size that just fits the screen leaves no room for the title bar, which would push
+    // the status bar off a small screen.
+    const QSize room = RoomOnScreen(this, nullptr);
+    if (!room.isEmpty() && size() != size().boundedTo(room))
+        resize(size().boundedTo(room));
+    KeepOnScreen(this, nullptr);
 }
 
 void frmMain::changeEvent(QEvent* event) {

@@ -77,6 +77,8 @@ private:
     void savePlacement();
     void updateClock();
     void updateHint();
+    // Brings the whole window, frame and all, onto the screen once the frame is known.
+    void keepFrameOnScreen();
     void about();
     void compactSystem();
     void compactVendor();

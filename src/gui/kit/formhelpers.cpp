@@ -82,6 +82,13 @@ QMargins WindowFrame(const QWidget* window, const QWidget* parent) {
     return {};
 }
 
+QSize RoomOnScreen(const QWidget* window, const QWidget* parent) {
+    const QRect area = AvailableArea(parent ? parent : window);
+    const QMargins frame = WindowFrame(window, parent);
+    return {area.width() - frame.left() - frame.right(),
+            area.height() - frame.top() - frame.bottom()};
+}
+
 Qt::WindowFlags WorkingWindowFlags() {
     return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;

@@ -53,6 +53,9 @@ void KeepOnScreen(QWidget* window, const QWidget* parent);
 QRect AvailableArea(const QWidget* window);
 // The window manager's frame around window; until it has one, parent's.
 QMargins WindowFrame(const QWidget* window, const QWidget* parent);
+// The most the window's client area can take: the available area (parent's screen, or its own
+// without a parent) less the window's frame.
+QSize RoomOnScreen(const QWidget* window, const QWidget* parent);
 // Working windows are dialogs of the main window to the window manager, so they stay above it,
 // but keep the buttons of a normal window.
 Qt::WindowFlags WorkingWindowFlags();

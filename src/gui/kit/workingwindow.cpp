@@ -50,11 +50,7 @@ QSize WorkingWindow::sizeHint() const {
 }
 
 QSize WorkingWindow::room() const {
-    const QWidget* main = MainWindowWidget(session_);
-    const QRect area = AvailableArea(main);
-    const QMargins frame = WindowFrame(this, main);
-    return {area.width() - frame.left() - frame.right(),
-            area.height() - frame.top() - frame.bottom()};
+    return RoomOnScreen(this, MainWindowWidget(session_));
 }
 
 QSize WorkingWindow::fittedSize(QSize content) const {
