@@ -157,14 +157,15 @@ private slots:
         }
     }
 
-    // A field whose name is a list writes nothing; a hundred thousand of them in a section over
-    // a thousand rows are a hundred million look-ups that write nothing, and must still meet the
-    // time limit rather than hold the program until they are done.
+    // A field whose name is a list writes nothing; ten thousand of them in a section over ten
+    // thousand rows are a hundred million look-ups that write nothing, and must still meet the
+    // time limit rather than hold the program until they are done. The template stays short, so
+    // that reading it is no part of the second even in a slow build.
     void fieldsThatWriteNothingStillMeetTheTimeLimit() {
         ReportProgram rp;
         QByteArray text = "<query name=\"r\">WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-                          "SELECT x + 1 FROM c WHERE x < 1000) SELECT x FROM c</query>\n{{#r}}";
-        text += QByteArray("{{r}}").repeated(100000);
+                          "SELECT x + 1 FROM c WHERE x < 10000) SELECT x FROM c</query>\n{{#r}}";
+        text += QByteArray("{{r}}").repeated(10000);
         text += "{{/r}}";
         const QString path = rp.writeTemplate("nothing.rpt", text);
         ReportRequest request = rp.request(path);
