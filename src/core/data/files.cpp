@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,11 +107,7 @@ Database::Check expectLayout(DbKind kind) {
         for (const ColumnDef& column : schemaColumns(kind)) {
             if (table != QLatin1String(column.table)) {
                 table = QString::fromLatin1(column.table);
-                present.clear();
-                // A table name from the layout above, never from the user.
-                Statement st = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-                while (st.next())
-                    present << st.text(1);
+                present = db.engine().columnsOf(table);
             }
             if (!present.contains(QLatin1String(column.name), Qt::CaseInsensitive))
                 throw DataError(QStringLiteral("%1 cannot be read: it has no column %2.%3")
@@ -120,10 +118,7 @@ Database::Check expectLayout(DbKind kind) {
 }
 
 void checkIntact(Database& db) {
-    Statement st = db.query(QStringLiteral("PRAGMA quick_check(1)"));
-    if (!st.next() || st.text(0) != QLatin1String("ok"))
-        throw DataError(QStringLiteral("%1 cannot be read: %2").arg(db.path(), st.text(0)),
-                        DataError::Cause::Damaged);
+    db.engine().checkIntact();
 }
 
 namespace {

@@ -9,56 +9,7 @@ namespace {
 constexpr int TellEvery = 2048;
 // The description index is made afresh when at least one line in this many changed it.
 constexpr size_t DropIndexShare = 4;
-// Random codes touch index pages all over the file; keeping them decrypted in memory saves
-// decrypting the same pages again and again.
-constexpr int ImportCacheKiB = LargePageCache::CacheKiB;
-// Pages the log may hold before they are copied into the file. Each batch rewrites pages all
-// over the catalogue; copying them after every batch would write most of them many times.
-constexpr int ImportCheckpointPages = 16384;
 } // namespace
-
-LargePageCache::LargePageCache(Database& db) : db_(db) {
-    try {
-        const qint64 current = db_.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
-        // A negative size is in KiB, a positive one in pages; an outer guard may already be
-        // active.
-        if (current < 0 && -current >= ImportCacheKiB)
-            return;
-        const qint64 checkpoint =
-            db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toLongLong();
-        const qint64 synchronous = db_.scalar(QStringLiteral("PRAGMA synchronous")).toLongLong();
-        const qint64 tempStore = db_.scalar(QStringLiteral("PRAGMA temp_store")).toLongLong();
-        // Put back whatever of the settings below takes, should one of them be refused.
-        oldCacheSize_ = current;
-        oldCheckpoint_ = checkpoint;
-        oldSynchronous_ = synchronous;
-        oldTempStore_ = tempStore;
-        // An import lost to a power cut is read again from the file; waiting for the disk
-        // would only slow it. Sorting for an index made afresh spills what does not fit into
-        // temporary files, which are not encrypted: in memory they leave nothing on the disk.
-        db_.execScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA wal_autocheckpoint = %2; "
-                                      "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY")
-                           .arg(ImportCacheKiB)
-                           .arg(ImportCheckpointPages));
-    } catch (const DataError&) {
-        // Only slower without it; the import itself reports what the database refuses.
-    }
-}
-
-LargePageCache::~LargePageCache() {
-    if (!oldCacheSize_)
-        return;
-    try {
-        db_.execScript(QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2; "
-                                      "PRAGMA synchronous = %3; PRAGMA temp_store = %4")
-                           .arg(*oldCacheSize_)
-                           .arg(oldCheckpoint_)
-                           .arg(oldSynchronous_)
-                           .arg(oldTempStore_));
-    } catch (const DataError&) {
-        // Only the tuning is lost; the connection works as before.
-    }
-}
 
 ItemImportWriter::ItemImportWriter(Database& db, std::function<void(int)> progress, int batchLines)
     : db_(db), cache_(db), progress_(std::move(progress)),

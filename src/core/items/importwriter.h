@@ -3,31 +3,11 @@
 #include "Databasemod.h"
 #include "importfile.h"
 #include "importline.h"
+#include "tuning.h"
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-// A larger page cache, fewer copies from the log into the file, commits that do not wait for the
-// disk and temporary storage in memory, for the life of an import and the repricing after it.
-// Nested guards leave the outermost one in charge.
-class LargePageCache {
-public:
-    // Pages kept decrypted in memory meanwhile, in KiB.
-    static constexpr int CacheKiB = 81920;
-
-    explicit LargePageCache(Database& db);
-    ~LargePageCache();
-    LargePageCache(const LargePageCache&) = delete;
-    LargePageCache& operator=(const LargePageCache&) = delete;
-
-private:
-    Database& db_;
-    std::optional<qint64> oldCacheSize_;
-    qint64 oldCheckpoint_ = 0;
-    qint64 oldSynchronous_ = 0;
-    qint64 oldTempStore_ = 0;
-};
 
 // Writes imported lines into the catalogue in large batches, each in code order so the pages of
 // the catalogue are read and written one after another rather than all over the file, and all in

@@ -2,6 +2,7 @@
 
 #include "Databasemod.h"
 #include "orderstatus.h"
+#include "tuning.h"
 #include "writeunit.h"
 
 namespace {
@@ -13,37 +14,6 @@ QString pennies(const QString& column) {
                           "ELSE -((50 - %1) / 100 * 100) END)")
         .arg(column);
 }
-
-} // namespace
-
-namespace {
-
-// Keeps the working tables of the repricing in memory (they hold prices, which have no business
-// in temporary files) and puts the connection's setting back afterwards.
-class MemoryTempStore {
-public:
-    explicit MemoryTempStore(Database& db) : db_(db) {
-        // The setting cannot change inside a transaction; the default then serves.
-        if (db_.inTransaction())
-            return;
-        old_ = db_.scalar(QStringLiteral("PRAGMA temp_store")).toInt();
-        db_.execScript(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    }
-    ~MemoryTempStore() {
-        if (old_ < 0)
-            return;
-        try {
-            db_.execScript(QStringLiteral("PRAGMA temp_store = %1").arg(old_));
-        } catch (const DataError&) {
-        }
-    }
-    MemoryTempStore(const MemoryTempStore&) = delete;
-    MemoryTempStore& operator=(const MemoryTempStore&) = delete;
-
-private:
-    Database& db_;
-    int old_ = -1;
-};
 
 } // namespace
 
@@ -81,7 +51,7 @@ int RepriceOpenOrders(Database& vendconn) {
         pennies(QStringLiteral("(SELECT COALESCE(SUM(l.lineval), 0) FROM orderline l "
                                "WHERE l.orderid = orderhead.orderid)"));
     vendconn.exec(QStringLiteral("UPDATE orderhead SET totalval = %1 "
-                                 "WHERE status IN (?1, ?2) AND totalval IS NOT %1")
+                                 "WHERE status IN (?1, ?2) AND totalval <> %1")
                       .arg(newTotal),
                   letterText(Live), letterText(Entered));
     const int changed = vendconn.changes();

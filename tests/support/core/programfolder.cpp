@@ -1,5 +1,8 @@
 #include "programfolder.h"
 
+#include "server.h"
+#include "testengine.h"
+
 #include <QDir>
 
 namespace programfiles {
@@ -18,6 +21,10 @@ void addVendor(Database& sysconn, const QString& dir, const QString& code, const
     sysconn.exec("INSERT INTO vendors (vendor, code, status) VALUES (?,?,'A')", name, code);
     Database db;
     files::openVendorDb(db, dir, files::vendorFileName(code));
+    storeVendorDetails(db, dir, code);
+}
+
+void storeVendorDetails(Database& db, const QString& dir, const QString& code) {
     db.exec("INSERT INTO vendor (vendorid, customerid, add1, county, postcode, repname, nextord, "
             "ordform) VALUES (?,?,?,?,?,?,?,?)",
             code, QString("CUST1"), QString("1 Trade Park"), QString("Essex"), QString("CM1 2BB"),
@@ -35,15 +42,42 @@ QString ProgramFolder::path(const QString& name) const {
 }
 
 void ProgramFolder::openSystem() {
+    if (testengine::onServer()) {
+        if (server_.isEmpty())
+            server_ = testengine::freshServer();
+        server::open(sysconn_, server_, QString::fromLatin1(server::SystemSchema), false,
+                     server::expectSystemLayout());
+        return;
+    }
     if (!QFile::exists(files::systemDbPath(dir())))
         files::CreateSystemDb(dir());
     files::openSystemDb(sysconn_, dir());
 }
 
 void ProgramFolder::addVendor(const QString& code, const QString& name, bool select) {
-    programfiles::addVendor(sysconn_, dir(), code, name);
-    if (select) {
-        vendconn_.close();
-        files::openVendorDb(vendconn_, dir(), files::vendorFileName(code));
+    if (server_.isEmpty()) {
+        programfiles::addVendor(sysconn_, dir(), code, name);
+    } else {
+        // The vendor's row and its schema are kept together, as adding a vendor keeps them.
+        Transaction tx(sysconn_);
+        server::createVendor(sysconn_, code);
+        sysconn_.exec("INSERT INTO vendors (vendor, code, status) VALUES (?,?,'A')", name, code);
+        tx.commit();
+        Database db;
+        openVendor(db, code);
+        programfiles::storeVendorDetails(db, dir(), code);
     }
+    if (select)
+        openVendor(vendconn_, code);
+}
+
+void ProgramFolder::openVendor(Database& db, const QString& code, bool readOnly) {
+    db.close();
+    if (!server_.isEmpty())
+        server::open(db, readOnly ? testengine::readerOf(server_) : server_,
+                     server::vendorSchema(code), readOnly, server::expectVendorLayout());
+    else if (readOnly)
+        files::openVendorDbReadOnly(db, dir(), files::vendorFileName(code));
+    else
+        files::openVendorDb(db, dir(), files::vendorFileName(code));
 }

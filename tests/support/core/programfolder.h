@@ -14,11 +14,15 @@ namespace programfiles {
 void storeOrganisation(Database& sysconn);
 // The vendor's file with its detail record, and its active row in the system file.
 void addVendor(Database& sysconn, const QString& dir, const QString& code, const QString& name);
+// The detail record a vendor is added with.
+void storeVendorDetails(Database& vendconn, const QString& dir, const QString& code);
 
 } // namespace programfiles
 
 // A program folder of its own for tests below the windows: the system file and the vendor files
-// made in it as the program makes them, the desktop inside it, and a fixed today.
+// made in it as the program makes them, the desktop inside it, and a fixed today. On the server
+// engine (testengine.h) the databases are a fresh database's schemas on the test cluster
+// instead, made as the program makes them there.
 class ProgramFolder {
 public:
     explicit ProgramFolder(QDate today = QDate(2026, 6, 15));
@@ -38,10 +42,15 @@ public:
     void storeOrganisation() { programfiles::storeOrganisation(sysconn_); }
     // Adds the vendor and, when `select` is set, opens its file as vendconn.
     void addVendor(const QString& code, const QString& name, bool select = true);
+    // Opens a vendor's database on its own: for writing, or for reading only as Calvix does.
+    void openVendor(Database& db, const QString& code, bool readOnly = false);
+    // The server's connection string as quorvex_user; empty on files.
+    const QString& server() const { return server_; }
 
 private:
     QTemporaryDir tmp_;
     QDate today_;
+    QString server_;
     Database sysconn_;
     Database vendconn_;
 };

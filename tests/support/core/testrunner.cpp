@@ -34,10 +34,11 @@ int runAll(const Isolation& isolation, int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QDir(isolation.home()).filePath(".config"));
-    const QByteArray only = qgetenv("QUORVEX_TEST_CLASS");
+    // A comma-separated list of classes, when only those are to run.
+    const QList<QByteArray> only = qgetenv("QUORVEX_TEST_CLASS").split(',');
     int failures = 0;
     for (auto& [name, factory] : registry()) {
-        if (!only.isEmpty() && only != name)
+        if (only != QList<QByteArray>{QByteArray()} && !only.contains(QByteArray(name)))
             continue;
         std::unique_ptr<QObject> test(factory());
         failures += QTest::qExec(test.get(), argc, argv);

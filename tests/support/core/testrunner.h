@@ -24,7 +24,7 @@ private:
     QTemporaryDir home_;
 };
 
-// Runs every registered class under the pinned locale; QUORVEX_TEST_CLASS=name runs just one.
+// Runs every registered class under the pinned locale; QUORVEX_TEST_CLASS=a,b runs just those.
 // Other arguments go to QtTest as usual (a test function name, -v2, ...). 0 when all passed.
 int runAll(const Isolation& isolation, int argc, char** argv);
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The engine the store tests run on: the encrypted files, or the tests' own cluster when the test
+// program runs with QUORVEX_TEST_ENGINE=server (CTest runs the store tests both ways). This is
+// the one parameter of the fixtures; the tests are the same.
+namespace testengine {
+
+bool onServer();
+// "files" or "server", for messages.
+QString name();
+
+// A new database on the test cluster, set up as quorvex-admin init sets one up; the connection
+// string reaching it as quorvex_user, the role Quorvex runs as.
+QString freshServer();
+// The same database as calvix_reader, which may only read.
+QString readerOf(const QString& connection);
+
+} // namespace testengine
