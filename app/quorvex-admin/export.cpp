@@ -3,10 +3,12 @@
 #include "files.h"
 #include "server.h"
 #include "transfer.h"
+#include "tuning.h"
 #include "wholefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <optional>
@@ -17,6 +19,15 @@ namespace {
 
 // Gives the files made in `from` their names in `to`, never over a file there, all or none.
 QString putInPlace(const QString& from, const QString& to, const QStringList& names) {
+    // Each file is on the disk before it has a name that counts, whatever its settings left to
+    // the system while it was written.
+    for (const QString& name : names) {
+        QFile file(QDir(from).filePath(name));
+        const QString why = file.open(QIODevice::ReadOnly) ? wholefile::syncFile(file.handle())
+                                                           : file.errorString();
+        if (!why.isEmpty())
+            return QStringLiteral("%1 could not be put on the disk: %2").arg(name, why);
+    }
     QStringList placed;
     for (const QString& name : names) {
         const QString why = wholefile::rename(QDir(from).filePath(name), QDir(to).filePath(name));
@@ -122,6 +133,7 @@ int exportTo(const QString& dir, const QString& connection, const Output& out) {
             files::CreateVendorDb(making->path(), code);
             Database file;
             files::openVendorDb(file, making->path(), files::vendorFileName(code));
+            const LargePageCache cache(file);
             Transaction tx(file);
             const QList<transfer::TableFigures> figures = transfer::copyTables(
                 {source, vendorTables(code)}, {file, QString()}, DbKind::Vendor);

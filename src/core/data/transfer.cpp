@@ -59,7 +59,7 @@ constexpr int PageRows = 5000;
 // one in a file, where a prepared statement run again costs next to nothing. A server takes at
 // most 65,535 parameters in a statement.
 int rowsPerInsert(const Database& db, int columns) {
-    return db.onServer() ? std::max(1, std::min(500, 30000 / columns)) : 1;
+    return db.onServer() ? std::max(1, std::min(2000, 60000 / columns)) : 1;
 }
 
 QString insertSql(const QString& target, const QStringList& columns, int rows) {
