@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <csignal>
 
 namespace admin {
 
@@ -65,7 +66,17 @@ bool connectionOf(const QCommandLineParser& parser, const QString& dataDir, cons
     return false;
 }
 
+volatile std::sig_atomic_t stopAsked = 0;
+
 } // namespace
+
+void requestStop() {
+    stopAsked = 1;
+}
+
+bool keepGoing() {
+    return stopAsked == 0;
+}
 
 QString serverOf(const Database& db) {
     // The engine names a connection as "schema S on SERVER".

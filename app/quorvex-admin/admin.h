@@ -30,6 +30,12 @@ int migrate(const QString& dir, const QString& connection, const Output& out);
 // failure dir is left as it was.
 int exportTo(const QString& dir, const QString& connection, const Output& out);
 
+// Asks the commands to stop: what runs is cancelled and what the run changed is undone, as after
+// any other failure. Safe to call from a signal handler.
+void requestStop();
+// False once a stop was asked for; given to every database a command opens as its progress check.
+bool keepGoing();
+
 // "the local server port 5432 database quorvex": where an open server connection leads, for
 // messages.
 QString serverOf(const Database& db);

@@ -81,6 +81,7 @@ int exportTo(const QString& dir, const QString& connection, const Output& out) {
         Database source;
         server::open(source, connection, QLatin1String(server::SystemSchema), true,
                      server::expectSystemLayout());
+        source.setProgressCheck(keepGoing);
         // Every table is read as it stood at one moment, however long the copy takes and
         // whatever the workstations change meanwhile.
         Transaction snapshot(source);
@@ -118,9 +119,10 @@ int exportTo(const QString& dir, const QString& connection, const Output& out) {
             files::CreateSystemDb(making->path());
             Database file;
             files::openSystemDb(file, making->path());
+            file.setProgressCheck(keepGoing);
             Transaction tx(file);
-            const QList<transfer::TableFigures> figures =
-                transfer::copyTables({source, QString()}, {file, QString()}, DbKind::System);
+            const QList<transfer::TableFigures> figures = transfer::copyTables(
+                {source, QString()}, {file, QString()}, DbKind::System, keepGoing);
             tx.commit();
             out.say(QStringLiteral("%1: %2; counts and money totals checked.")
                         .arg(QLatin1String(files::SystemDbName), describe(figures)));
@@ -133,15 +135,18 @@ int exportTo(const QString& dir, const QString& connection, const Output& out) {
             files::CreateVendorDb(making->path(), code);
             Database file;
             files::openVendorDb(file, making->path(), files::vendorFileName(code));
+            file.setProgressCheck(keepGoing);
             const LargePageCache cache(file);
             Transaction tx(file);
             const QList<transfer::TableFigures> figures = transfer::copyTables(
-                {source, vendorTables(code)}, {file, QString()}, DbKind::Vendor);
+                {source, vendorTables(code)}, {file, QString()}, DbKind::Vendor, keepGoing);
             tx.commit();
             out.say(QStringLiteral("Vendor %1: %2; counts and money totals checked (%3).")
                         .arg(code.trimmed(), describe(figures), took(vendorTimer)));
         }
         snapshot.commit();
+        if (!keepGoing())
+            return failed(QStringLiteral("the run was interrupted"));
         const QString why = putInPlace(making->path(), dir, names);
         if (!why.isEmpty())
             return failed(why);
@@ -151,7 +156,7 @@ int exportTo(const QString& dir, const QString& connection, const Output& out) {
                     .arg(shownDir, took(timer)));
         return Done;
     } catch (const DataError& e) {
-        return failed(e.text());
+        return failed(keepGoing() ? e.text() : QStringLiteral("the run was interrupted"));
     }
 }
 

@@ -7,6 +7,7 @@ int init(const QString& connection, const Output& out) {
     Database su;
     try {
         server::open(su, connection, QString(), false);
+        su.setProgressCheck(keepGoing);
     } catch (const DataError& e) {
         out.complain(e.text());
         out.complain(QStringLiteral("nothing was changed"));

@@ -89,6 +89,7 @@ QStringList refusals(Database& target, const QList<FileVendor>& vendors, const Q
         try {
             Database file;
             files::openVendorDbReadOnly(file, dir, v.fileName());
+            file.setProgressCheck(keepGoing);
             files::checkIntact(file);
         } catch (const DataError& e) {
             found << QStringLiteral("vendor %1: %2").arg(v.shown(), e.text());
@@ -141,6 +142,7 @@ int migrate(const QString& dir, const QString& connection, const Output& out) {
     QList<FileVendor> vendors;
     try {
         files::openSystemDbReadOnly(system, dir);
+        system.setProgressCheck(keepGoing);
         Statement rows =
             system.query(QStringLiteral("SELECT vendor, code, status FROM vendors ORDER BY rowid"));
         while (rows.next())
@@ -148,6 +150,7 @@ int migrate(const QString& dir, const QString& connection, const Output& out) {
 
         server::open(target, connection, QLatin1String(server::SystemSchema), false,
                      server::expectSystemLayout());
+        target.setProgressCheck(keepGoing);
         actAsUser(target);
         out.say(QStringLiteral("Copying %1 and %2 vendor file(s) from %3 to %4.")
                     .arg(QLatin1String(files::SystemDbName))
@@ -164,7 +167,7 @@ int migrate(const QString& dir, const QString& connection, const Output& out) {
             return Failed;
         }
     } catch (const DataError& e) {
-        out.complain(e.text());
+        out.complain(keepGoing() ? e.text() : QStringLiteral("the run was interrupted"));
         out.complain(QStringLiteral("nothing was copied"));
         return Failed;
     }
@@ -189,11 +192,14 @@ int migrate(const QString& dir, const QString& connection, const Output& out) {
 
         for (const FileVendor& v : vendors) {
             current = QStringLiteral("vendor %1").arg(v.shown());
+            if (!keepGoing())
+                throw DataError(QStringLiteral("stopped"));
             QElapsedTimer vendorTimer;
             vendorTimer.start();
             out.say(QStringLiteral("Vendor %1: copying %2...").arg(v.shown(), v.fileName()));
             Database file;
             files::openVendorDbReadOnly(file, dir, v.fileName());
+            file.setProgressCheck(keepGoing);
             // The vendor's row, its schema and every row of its tables are kept together or not
             // at all.
             Transaction tx(target);
@@ -202,7 +208,7 @@ int migrate(const QString& dir, const QString& connection, const Output& out) {
                 v.name, v.code, v.status);
             server::createVendor(target, v.code);
             const QList<transfer::TableFigures> figures = transfer::copyTables(
-                {file, QString()}, {target, vendorTables(v.code)}, DbKind::Vendor);
+                {file, QString()}, {target, vendorTables(v.code)}, DbKind::Vendor, keepGoing);
             tx.commit();
             added.codes << v.code;
             out.say(QStringLiteral("Vendor %1: %2; counts and money totals checked (%3).")
@@ -215,13 +221,17 @@ int migrate(const QString& dir, const QString& connection, const Output& out) {
                     .arg(shownDir, serverOf(target), took(timer)));
         return Done;
     } catch (const DataError& e) {
-        out.complain(QStringLiteral("%1 could not be copied: %2").arg(current, e.text()));
+        out.complain(
+            QStringLiteral("%1 could not be copied: %2")
+                .arg(current, keepGoing() ? e.text() : QStringLiteral("the run was interrupted")));
     }
     if (!added.organisation && added.codes.isEmpty()) {
         out.complain(QStringLiteral("nothing was copied; the server is as it was"));
         return Failed;
     }
     try {
+        // Taking the copies away again is not to be stopped half done.
+        target.setProgressCheck({});
         undo(target, added);
         out.complain(QStringLiteral("what this run had copied was taken off the server again; "
                                     "the server is as it was"));

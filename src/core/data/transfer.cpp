@@ -199,7 +199,8 @@ TableFigures measure(const Place& at, DbKind kind, const QString& table) {
     return f;
 }
 
-TableFigures copyTable(const Place& from, const Place& to, DbKind kind, const QString& table) {
+TableFigures copyTable(const Place& from, const Place& to, DbKind kind, const QString& table,
+                       const KeepGoing& keepGoing) {
     const Table t = tableOf(kind, table);
     const QString source = from.prefix + t.name;
     const QString target = to.prefix + t.name;
@@ -216,6 +217,9 @@ TableFigures copyTable(const Place& from, const Place& to, DbKind kind, const QS
     const int count = int(t.columns.size());
     std::int64_t last = std::numeric_limits<std::int64_t>::min();
     for (;;) {
+        if (keepGoing && !keepGoing())
+            throw DataError(
+                QStringLiteral("The copy was stopped part way through table %1").arg(t.name));
         page.bindAll(last, PageRows);
         int read = 0;
         while (page.next()) {
@@ -254,10 +258,11 @@ TableFigures copyTable(const Place& from, const Place& to, DbKind kind, const QS
     return there;
 }
 
-QList<TableFigures> copyTables(const Place& from, const Place& to, DbKind kind) {
+QList<TableFigures> copyTables(const Place& from, const Place& to, DbKind kind,
+                               const KeepGoing& keepGoing) {
     QList<TableFigures> figures;
     for (const QString& table : tablesOf(kind))
-        figures << copyTable(from, to, kind, table);
+        figures << copyTable(from, to, kind, table, keepGoing);
     return figures;
 }
 
