@@ -3,10 +3,12 @@
 #include "database.h"
 #include "dataerror.h"
 #include "server.h"
+#include "serverconf.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <csignal>
+#include <optional>
 
 namespace admin {
 
@@ -32,7 +34,7 @@ QString usage(const QString& dataDir) {
                "  -c, --connection STRING  the server, as a libpq connection string\n"
                "                           (\"host=... dbname=... user=...\" or "
                "\"service=NAME\");\n"
-               "                           without it, connection= of server.conf in\n"
+               "                           without it, connection= of\n"
                "                           %1\n"
                "  -h, --help               show this help and end\n"
                "  -V, --version            show the version and end\n"
@@ -40,7 +42,7 @@ QString usage(const QString& dataDir) {
                "Passwords come from libpq's password file (~/.pgpass) or service file.\n"
                "The exit status is 0 when done, 1 when the command failed (the server or DIR\n"
                "is left as it was), 2 when the command line was not understood.")
-        .arg(QDir::toNativeSeparators(dataDir));
+        .arg(QDir::toNativeSeparators(serverconf::path(dataDir)));
 }
 
 int misused(const Output& out, const QString& why) {
@@ -49,21 +51,30 @@ int misused(const Output& out, const QString& why) {
     return Misused;
 }
 
-// The connection the command works through: the option's, or server.conf's connection=.
-bool connectionOf(const QCommandLineParser& parser, const QString& dataDir, const Output& out,
-                  QString* connection) {
+// The connection the command works through: the option's, or server.conf's connection=. Says
+// why there is none, and with which status the program ends, when there is none.
+std::optional<QString> connectionOf(const QCommandLineParser& parser, const QString& dataDir,
+                                    const Output& out, int* status) {
     if (parser.isSet(QStringLiteral("connection"))) {
-        *connection = parser.value(QStringLiteral("connection")).trimmed();
-        if (connection->isEmpty()) {
-            misused(out, QStringLiteral("--connection needs a connection string"));
-            return false;
-        }
-        return true;
+        const QString given = parser.value(QStringLiteral("connection")).trimmed();
+        if (!given.isEmpty())
+            return given;
+        *status = misused(out, QStringLiteral("--connection needs a connection string"));
+        return std::nullopt;
     }
-    misused(out, QStringLiteral("no server named: give --connection STRING (no server.conf is "
-                                "read from %1 yet)")
-                     .arg(QDir::toNativeSeparators(dataDir)));
-    return false;
+    try {
+        const QString configured = serverconf::connectionFor(dataDir, serverconf::Role::Quorvex);
+        if (!configured.isEmpty())
+            return configured;
+    } catch (const DataError& e) {
+        out.complain(e.text());
+        *status = Failed;
+        return std::nullopt;
+    }
+    *status = misused(out, QStringLiteral("no server named: give --connection STRING, or name "
+                                          "the server with connection= in %1")
+                               .arg(QDir::toNativeSeparators(serverconf::path(dataDir))));
+    return std::nullopt;
 }
 
 volatile std::sig_atomic_t stopAsked = 0;
@@ -129,15 +140,16 @@ int run(const QStringList& args, const QString& dataDir, const Output& out) {
         return misused(out,
                        QStringLiteral("%1 needs the folder DIR, not an empty name").arg(command));
 
-    QString connection;
-    if (!connectionOf(parser, dataDir, out, &connection))
-        return Misused;
+    int status = Done;
+    const std::optional<QString> connection = connectionOf(parser, dataDir, out, &status);
+    if (!connection)
+        return status;
     try {
         if (command == QLatin1String("init"))
-            return init(connection, out);
+            return init(*connection, out);
         if (command == QLatin1String("migrate"))
-            return migrate(words.at(1), connection, out);
-        return exportTo(words.at(1), connection, out);
+            return migrate(words.at(1), *connection, out);
+        return exportTo(words.at(1), *connection, out);
     } catch (const DataError& e) {
         // Each command says what it left behind; this is only the last word on anything
         // unforeseen.

@@ -370,6 +370,53 @@ private slots:
         QVERIFY(!QFileInfo::exists(fresh));
     }
 
+    void serverConfNamesTheServerUnlessTheOptionDoes() {
+        Server server;
+        QCOMPARE(admin({"init", "-c", server.superuser}).status, 0);
+        // A copy of the program in a folder of its own keeps its data, server.conf too, there.
+        QTemporaryDir program, back, unused;
+        const QString copy = QDir(program.path()).filePath("quorvex-admin");
+        QVERIFY(QFile::copy(ADMIN_BINARY, copy));
+        auto run = [&](const QStringList& args) {
+            QProcess p;
+            p.start(copy, args);
+            p.waitForFinished(120000);
+            return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                       QString::fromUtf8(p.readAllStandardError())};
+        };
+        auto writeConf = [&](const QString& text) {
+            QFile conf(QDir(program.path()).filePath("server.conf"));
+            QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            conf.write(text.toUtf8());
+        };
+
+        writeConf(QString("[server]\nconnection=%1\n").arg(server.user));
+        Run r = run({"export", back.path()});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo::exists(QDir(back.path()).filePath("quorvex.mdb")));
+
+        // The option wins over the file.
+        writeConf("[server]\nconnection=host=/nonexistent port=5999 dbname=x\n");
+        r = run({"export", unused.path(), "-c", server.user});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+
+        // A file with a fault is refused with its name, and nothing is written.
+        writeConf(QString("[server]\nconnection=%1\nhost=elsewhere\n").arg(server.user));
+        const QString none = QDir(program.path()).filePath("none");
+        r = run({"export", none});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("server.conf"), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(none));
+
+        QVERIFY(QFile::remove(QDir(program.path()).filePath("server.conf")));
+        r = run({"export", none});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("give --connection STRING, or name the server with connection= "
+                                "in " +
+                                QDir(program.path()).filePath("server.conf")),
+                 qPrintable(r.err));
+    }
+
     void helpAndVersion() {
         Run r = admin({"--help"});
         QCOMPARE(r.status, 0);
