@@ -173,14 +173,13 @@ int migrate(const QString& dir, const QString& connection, const Output& out) {
     }
 
     Added added;
-    QString current;
+    QString current = QStringLiteral("the organisation's details");
     try {
         const transfer::Place systemFile{system, QString()};
         const transfer::Place systemServer{target, QString()};
         // The organisation's details are one row; a server that has its own keeps them.
         if (transfer::measure(systemServer, DbKind::System, QStringLiteral("Sysset")).rows == 0 &&
             transfer::measure(systemFile, DbKind::System, QStringLiteral("Sysset")).rows > 0) {
-            current = QStringLiteral("the organisation's details");
             Transaction tx(target);
             transfer::copyTable(systemFile, systemServer, DbKind::System, QStringLiteral("Sysset"));
             tx.commit();
