@@ -8,10 +8,11 @@
 namespace {
 
 // Money is stored as ten-thousandths; these round a stored amount to whole pennies, half away
-// from zero, in SQL so the whole repricing stays a few set-based statements.
+// from zero, in SQL so the whole repricing stays a few set-based statements. A sum is a whole
+// number in a file but a decimal on a server, whose division would then keep the fraction.
 QString pennies(const QString& column) {
-    return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 + 50) / 100 * 100 "
-                          "ELSE -((50 - %1) / 100 * 100) END)")
+    return QStringLiteral("(CASE WHEN %1 >= 0 THEN (CAST(%1 AS BIGINT) + 50) / 100 * 100 "
+                          "ELSE -((50 - CAST(%1 AS BIGINT)) / 100 * 100) END)")
         .arg(column);
 }
 

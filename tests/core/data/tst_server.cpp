@@ -167,6 +167,21 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM items").toInt(), 0);
     }
 
+    // The tests' cluster does not wait for its disk unless asked; Quorvex asks.
+    void commitsWaitForTheServersDisk() {
+        NEED_SERVER();
+        ServerPlace place;
+        Database& db = place.vendor("DUR");
+        QCOMPARE(db.scalar("SELECT current_setting('synchronous_commit')").toString(),
+                 QString("on"));
+        QCOMPARE(place.sysconn().scalar("SELECT current_setting('synchronous_commit')").toString(),
+                 QString("on"));
+        // ...though the server's own setting stays as it was.
+        QCOMPARE(db.scalar("SELECT reset_val FROM pg_settings WHERE name = 'synchronous_commit'")
+                     .toString(),
+                 QString("off"));
+    }
+
     void readerRoleCannotChangeARow() {
         NEED_SERVER();
         ServerPlace place;

@@ -102,6 +102,8 @@ void PgLink::connect() {
 void PgLink::setUp() {
     // Dates read as ISO text, like the file engine's; the schema's tables are found unqualified,
     // and the functions that make report queries run alike (server::functionsSql) beside them.
+    // A commit waits for the server's disk even where the server's own default would not: a
+    // line shown as saved must outlive a power cut there.
     QByteArray path = "\"$user\", public";
     if (!schema.isEmpty())
         path = '"' + schema.toUtf8() + (schema == QLatin1String("quorvex") ? "\"" : "\", quorvex");
@@ -109,7 +111,10 @@ void PgLink::setUp() {
     PgResult r(PQexecParams(conn,
                             "SELECT pg_catalog.set_config('search_path', $1, false), "
                             "pg_catalog.set_config('datestyle', 'ISO, YMD', false), "
-                            "pg_catalog.set_config('default_transaction_read_only', $2, false)",
+                            "pg_catalog.set_config('default_transaction_read_only', $2, false), "
+                            "pg_catalog.set_config('synchronous_commit', CASE "
+                            "pg_catalog.current_setting('synchronous_commit') WHEN 'off' THEN 'on' "
+                            "ELSE pg_catalog.current_setting('synchronous_commit') END, false)",
                             2, nullptr, values, nullptr, nullptr, 0));
     if (!ok(r.get()))
         fail(r.get());
