@@ -222,6 +222,14 @@ private slots:
                                       << "2026-06-15/2026-06-15";
         QTest::newRow("whole number sum") << "SELECT sum(price) + 0 FROM items WHERE :d <> ''"
                                           << "1234500";
+        QTest::newRow("text functions")
+            << "SELECT lower('AB') || upper(:d) || length('abc') || trim('  x ') || ltrim(' y') || "
+               "rtrim('z ') || replace('abc', 'b', '-') || substr('hello', 2, 3)"
+            << "ab2026-06-153xyza-cell";
+        QTest::newRow("aggregates and missing values")
+            << "SELECT count(*) || min(code) || max(descr) || coalesce(nullif(:d, :d), 'none') || "
+               "abs(-3) FROM items"
+            << "1A1Boltnone3";
     }
     void templateFunctionsAnswerAlike() {
         QFETCH(QString, sql);

@@ -2,6 +2,7 @@
 #include "importwriter.h"
 #include "orderrows.h"
 #include "programfolder.h"
+#include "testengine.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -72,8 +73,7 @@ private slots:
         QFETCH(int, lines);
         VendorFile f;
         addItem(f.db(), "Z9", "9.00");
-        f.db().execScript("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.code = 'BOOM' "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        testengine::refuseWrites(f.db(), "items", "INSERT", "NEW.code = 'BOOM'", "refused");
         const QString path = f.write(bytes);
         const ItemImportResult result = ImportItemFile(f.db(), path, true, f.prog.today(), {}, 2);
         QCOMPARE(int(result.outcome), outcome);
@@ -87,9 +87,7 @@ private slots:
             QCOMPARE(itemPrice(f.db(), "A1"), *Money::parse(a1Price));
         QVERIFY(!f.db().inTransaction());
         // The description index, made afresh when the first batch was all new items, is there.
-        QCOMPARE(
-            f.db().scalar("SELECT count(*) FROM sqlite_master WHERE name = 'items_descr'").toInt(),
-            1);
+        QVERIFY(testengine::hasIndex(f.db(), "items_descr"));
     }
 
     void unreadableFileChangesNothing_data() {

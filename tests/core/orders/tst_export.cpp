@@ -3,6 +3,7 @@
 #include "orderrows.h"
 #include "orderstore.h"
 #include "programfolder.h"
+#include "testengine.h"
 #include "testrunner.h"
 
 #include <QtTest>
@@ -309,8 +310,7 @@ private slots:
         ExportDesk d;
         d.addOrder("P", "25.00");
         orderrows::addLine(d.db(), Id, 1, "X1", 10, "2.50", "P");
-        d.db().exec("CREATE TRIGGER refuse BEFORE UPDATE OF status ON orderline "
-                    "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+        testengine::refuseWrites(d.db(), "orderline", "UPDATE OF status", "", "the disk is full");
         const orderexport::Outcome out = d.exportNow();
         QCOMPARE(out.kind, Kind::Failed);
         QVERIFY2(out.reason.contains("the disk is full"), qPrintable(out.reason));
@@ -343,13 +343,13 @@ private slots:
             orderrows::addLine(d.db(), Id, line, "X1", line, "2.50", "P");
         d.prog.vendconn().close();
         d.prog.sysconn().close();
-        const QString dir = d.prog.dir();
         const QString desktop = d.prog.desktop();
         const childprocess::Result r = childprocess::run(0, [&](childprocess::Child& child) {
-            Database sys;
+            // Connections of the child's own: a server's are not shared across a fork.
+            d.prog.openSystem();
+            Database& sys = d.prog.sysconn();
             Database vendor;
-            files::openSystemDb(sys, dir);
-            files::openVendorDb(vendor, dir, "ABCvendor.mdb");
+            d.prog.openVendor(vendor, "ABC");
             if (limit == "disk") {
                 QString why;
                 if (!childprocess::mountFull(desktop, 64, &why)) {
@@ -375,7 +375,7 @@ private slots:
             QSKIP(r.said.constData());
         QCOMPARE(r.end, childprocess::End::Finished);
         QCOMPARE(QString::fromUtf8(r.said), QString("%1|%2|").arg(int(Kind::Failed)).arg(reason));
-        files::openVendorDb(d.prog.vendconn(), dir, "ABCvendor.mdb");
+        d.prog.openVendor(d.prog.vendconn(), "ABC");
         QCOMPARE(d.headerStatus(), QString("P"));
         QCOMPARE(d.lineStatuses(), QString("PPP"));
     }

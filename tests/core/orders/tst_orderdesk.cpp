@@ -1,10 +1,10 @@
 #include "Databasemod.h"
 #include "orderdesk.h"
 #include "orderrows.h"
+#include "programfolder.h"
 #include "reportfiles.h"
 #include "testrunner.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -13,32 +13,25 @@ const QDate Today(2026, 6, 15);
 const QString Id = "ABC1000000";
 
 // A vendor ABC with a small catalogue and its own order form, and the organisation's details,
-// in files of their own; the desk is driven without any window.
+// in databases of their own; the desk is driven without any window.
 struct Counter {
-    QTemporaryDir dir;
-    Database sys;
-    Database vend;
+    ProgramFolder prog;
+    Database& sys = prog.sysconn();
+    Database& vend = prog.vendconn();
     QStringList working; // what the desk said it was doing, in order
 
-    Counter() {
+    Counter() : prog(Today) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        files::CreateSystemDb(dir.path());
-        files::openSystemDb(sys, dir.path());
+        prog.openSystem();
         const QString none;
         sys.exec("INSERT INTO Sysset (location, department, add1, add2, add3, county, postcode, "
                  "contact, telephone, fax, email) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
                  QString("Acme Ltd"), none, QString("1 High St"), none, none, QString("Kent"),
                  QString("CT1 1AA"), QString("Jo Bloggs"), none, none, QString("jo@acme.test"));
-        files::CreateVendorDb(dir.path(), "ABC");
-        files::openVendorDb(vend, dir.path(), files::vendorFileName("ABC"));
-        vend.exec("INSERT INTO vendor (vendorid, customerid, add1, county, postcode, repname, "
-                  "nextord, ordform) VALUES (?,?,?,?,?,?,?,?)",
-                  QString("ABC"), QString("CUST1"), QString("1 Trade Park"), QString("Essex"),
-                  QString("CM1 2BB"), QString("Sam Rep"), 1000000,
-                  reportfiles::ship(dir.path(), "ordform.rpt"));
+        prog.addVendor("ABC", "Acme Supplies");
+        reportfiles::ship(prog.dir(), "ordform.rpt");
         orderrows::addItem(vend, "AB12", "2.50", "Widget");
         vend.exec("UPDATE items SET packqty = 6, defqty = 4");
-        QDir(dir.path()).mkpath("Desktop");
     }
     DeskPlace place() {
         DeskPlace p;
@@ -46,8 +39,8 @@ struct Counter {
         p.vendconn = &vend;
         p.vendorCode = "ABC";
         p.vendorName = "Acme Supplies";
-        p.desktopPath = QDir(dir.path()).filePath("Desktop");
-        p.browseFormPath = reportfiles::ship(dir.path(), "prtord.rpt");
+        p.desktopPath = prog.desktop();
+        p.browseFormPath = reportfiles::ship(prog.dir(), "prtord.rpt");
         p.today = [] { return Today; };
         p.working = [this](const QString& text) { working << text; };
         return p;
@@ -190,7 +183,7 @@ private slots:
         QCOMPARE(desk.headerText(HeaderField::Status), QString("X - EXPORTED"));
         QCOMPARE(desk.screen(), OrderScreen::ShowingOrder);
         QCOMPARE(c.statuses(), QString("X XX"));
-        QVERIFY(QFile::exists(QDir(c.dir.path()).filePath("Desktop/ABC1000000.csv")));
+        QVERIFY(QFile::exists(QDir(c.prog.desktop()).filePath("ABC1000000.csv")));
         QCOMPARE(c.working,
                  QStringList({"Loading Barcode rules", "Printing Order", "Exporting Order"}));
 
@@ -266,8 +259,7 @@ private slots:
         QCOMPARE(entry(desk), QString("||||"));
         type(desk, EntryField::Code, "X1");
         type(desk, EntryField::Code, "AB12");
-        QCOMPARE(c.field("SELECT group_concat(line || ' ' || code || ' ' || qty, ',') FROM "
-                         "orderline WHERE orderid = ?"),
+        QCOMPARE(orderrows::lineValues(c.vend, Id, "line || ' ' || code || ' ' || qty", ","),
                  QString("1 AB12 8,2 X1 1"));
         QCOMPARE(desk.headerText(HeaderField::Total), QString("30.00"));
         QCOMPARE(orderrows::orderTotal(c.vend, Id), Money::fromCents(3000));

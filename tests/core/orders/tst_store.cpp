@@ -44,11 +44,7 @@ struct VendorFile {
         return text("SELECT status FROM orderhead WHERE orderid = ?", id);
     }
     // The lines' statuses in line order, e.g. "LLC".
-    QString lineStatuses(const QString& id) {
-        return text("SELECT group_concat(status, '') FROM "
-                    "(SELECT status FROM orderline WHERE orderid = ? ORDER BY line)",
-                    id);
-    }
+    QString lineStatuses(const QString& id) { return orderrows::lineStatuses(db(), id); }
 };
 
 } // namespace
@@ -248,6 +244,9 @@ private slots:
 
     void vendorConnectionCommitsDurably() {
         VendorFile vendor;
+        if (vendor.db().onServer())
+            QSKIP("the journal settings are the file engine's; the server's commits are tested "
+                  "with the server");
         Database& db = vendor.db();
         const auto pragma = [&](const char* name) {
             return db.scalar(QStringLiteral("PRAGMA %1").arg(name)).toString();
@@ -325,9 +324,7 @@ private slots:
         QCOMPARE(vendor.lineStatuses("ABC1000000"), to + "C" + to);
         // Line values stay, even on cancellation; only R fills the received quantities.
         QCOMPARE(sumOfLines(db, "ABC1000000"), m("30.00"));
-        QCOMPARE(db.scalar("SELECT group_concat(recvqty, ',') FROM "
-                           "(SELECT recvqty FROM orderline ORDER BY line)")
-                     .toString(),
+        QCOMPARE(orderrows::lineValues(db, "ABC1000000", "recvqty", ","),
                  QString(to == "R" ? "2,0,5" : "0,0,0"));
     }
 

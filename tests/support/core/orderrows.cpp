@@ -54,11 +54,18 @@ QString headerStatus(Database& db, const QString& orderid) {
     return db.scalar("SELECT status FROM orderhead WHERE orderid = ?", orderid).toString();
 }
 QString lineStatuses(Database& db, const QString& orderid) {
-    return db
-        .scalar("SELECT group_concat(status, '') FROM "
-                "(SELECT status FROM orderline WHERE orderid = ? ORDER BY line)",
-                orderid)
-        .toString();
+    return lineValues(db, orderid, QStringLiteral("status"), QString());
+}
+
+QString lineValues(Database& db, const QString& orderid, const QString& expression,
+                   const QString& separator) {
+    QStringList values;
+    Statement st = db.query(
+        QStringLiteral("SELECT %1 FROM orderline WHERE orderid = ? ORDER BY line").arg(expression),
+        orderid);
+    while (st.next())
+        values << st.text(0);
+    return values.join(separator);
 }
 
 } // namespace orderrows

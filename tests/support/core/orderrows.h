@@ -21,5 +21,8 @@ Money sumOfLines(Database& db, const QString& orderid);
 // The header's status letter, and the lines' letters in line order ("LLC").
 QString headerStatus(Database& db, const QString& orderid);
 QString lineStatuses(Database& db, const QString& orderid);
+// An expression over an order's lines ("recvqty"), in line order, joined by the separator.
+QString lineValues(Database& db, const QString& orderid, const QString& expression,
+                   const QString& separator);
 
 } // namespace orderrows

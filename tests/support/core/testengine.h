@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Database;
+
 // The engine the store tests run on: the encrypted files, or the tests' own cluster when the test
 // program runs with QUORVEX_TEST_ENGINE=server (CTest runs the store tests both ways). This is
 // the one parameter of the fixtures; the tests are the same.
@@ -16,5 +18,14 @@ QString name();
 QString freshServer();
 // The same database as calvix_reader, which may only read.
 QString readerOf(const QString& connection);
+
+// Makes the database refuse a write, as a full disk or a broken file would, with the message
+// given: a trigger named "refuse" before `event` ("INSERT", "UPDATE OF status") on the table,
+// for the rows that meet `condition` (on NEW; empty: every row). The two engines write
+// triggers in languages of their own.
+void refuseWrites(Database& db, const QString& table, const QString& event,
+                  const QString& condition, const QString& message);
+// Whether the database holds an index of that name.
+bool hasIndex(Database& db, const QString& name);
 
 } // namespace testengine
