@@ -11,19 +11,22 @@ bool RunCalvix(Session& session, const std::function<void(const QString&)>& onPr
     setAppTitle(QStringLiteral("Calvix"));
     StartupSplash splash(onProgress, frmsplash::versionLine(QStringLiteral("Quorvex Calvix")));
     splash.progress(QStringLiteral("Checking system database..."));
+    auto hideSplash = [&] { splash.hide(); };
+    if (!ChooseDataPlace(session, serverconf::Role::Calvix, hideSplash))
+        return false;
+    const DataPlace& where = session.place;
 
-    const bool present = files::existsExactly(session.programDir, files::SystemDbName);
+    const bool present = place::systemPresent(where);
     LockFile::Owner owner;
-    bool inUse = files::databaseInUse(session.programDir, &owner);
+    bool inUse = place::inUse(where, &owner);
     if (inUse)
         std::fprintf(stderr, "Calvix: the system database %s is in use by process %lld on %s.\n",
-                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
-                     owner.pid, qPrintable(owner.host));
+                     qPrintable(place::systemName(where)), owner.pid, qPrintable(owner.host));
     else if (!present)
         std::fprintf(stderr, "Calvix: there is no system database %s.\n",
-                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))));
+                     qPrintable(place::systemName(where)));
     // The marker is taken only for a database that is there: the browser never makes one.
-    if (present && !inUse && !session.lock.acquire(files::lockFilePath(session.programDir))) {
+    if (present && !inUse && !place::markInUse(where, session.lock)) {
         std::fprintf(stderr, "Calvix: the system database is being opened by another program.\n");
         inUse = true;
     }
@@ -31,7 +34,6 @@ bool RunCalvix(Session& session, const std::function<void(const QString&)>& onPr
     bool shown = false;
     if (present && !inUse) {
         splash.progress(QStringLiteral("Opening the database..."));
-        auto hideSplash = [&] { splash.hide(); };
         if (OpenSystemDb(session, DbAccess::ReadOnly, hideSplash)) {
             pauseFor(session.startupPauseMs);
             try {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QString>
-
 class Session;
 
-// Compacts a closed database file and tells the user how it went. True when it completed.
-bool CompactDb(Session& session, const QString& dbPath, const QString& password);
-// The two menu entries: close the connection, compact, open it again whatever happened.
+// The two menu entries, on the system database and on the selected vendor's: files are
+// compacted (the connection closed and opened again whatever happened), a server runs its own
+// vacuum and analyse; the user is told how it went.
 void CompactSystem(Session& session);
 void CompactVendor(Session& session);

@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 #include "miscmod.h"
+#include "sysset.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,14 @@ QString desktopFolder() {
     return QDir(QDir::homePath()).filePath("Desktop");
 }
 
-DataError markerError(const QString& dir) {
-    const QStorageInfo volume(dir);
+DataError markerError(const DataPlace& where) {
+    const QStorageInfo volume(where.dir);
     // A volume with less room than a page of the database cannot take a start at all.
     if (volume.isValid() && volume.bytesAvailable() < 64 * 1024)
         return DataError(QStringLiteral("The in-use marker could not be written"),
                          DataError::Cause::DiskFull);
-    return DataError(QStringLiteral("The in-use marker %1 could not be written")
-                         .arg(QDir::toNativeSeparators(files::lockFilePath(dir))));
+    return DataError(
+        QStringLiteral("The in-use marker %1 could not be written").arg(place::lockName(where)));
 }
 
 // A missing template is reported where it is used; the start goes on without it.
@@ -50,17 +51,26 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
     StartupSplash splash(onProgress);
     auto progress = [&](const QString& text) { splash.progress(text); };
     progress(QStringLiteral("Checking system database..."));
+    auto hideSplash = [&] { splash.hide(); };
+    if (!ChooseDataPlace(session, serverconf::Role::Quorvex, hideSplash))
+        return false;
+    const DataPlace& where = session.place;
 
-    const bool present = files::existsExactly(session.programDir, files::SystemDbName);
+    const bool present = place::systemPresent(where);
     LockFile::Owner owner;
-    const bool inUse = files::databaseInUse(session.programDir, &owner);
+    const bool inUse = place::inUse(where, &owner);
     if (inUse)
         std::fprintf(stderr, "Quorvex: the system database %s is in use by process %lld on %s.\n",
-                     qPrintable(QDir::toNativeSeparators(files::systemDbPath(session.programDir))),
-                     owner.pid, qPrintable(owner.host));
+                     qPrintable(place::systemName(where)), owner.pid, qPrintable(owner.host));
     bool shown = false;
-    auto hideSplash = [&] { splash.hide(); };
 
+    // A server is checked before anything is written here: one that cannot be used ends the
+    // start with the folder as it was.
+    if (where.onServer()) {
+        progress(QStringLiteral("Opening the database..."));
+        if (!OpenSystemDb(session, DbAccess::ReadWrite, hideSplash))
+            return false;
+    }
     if (!inUse) {
         // An installed program's data folder is the user's own, made on the first start there.
         if (!QDir().mkpath(session.programDir)) {
@@ -71,19 +81,19 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
             return false;
         }
         // Taken before anything is created, so two starts at once cannot both create the file.
-        if (!session.lock.acquire(files::lockFilePath(session.programDir))) {
-            if (QFile::exists(files::lockFilePath(session.programDir))) {
+        if (!place::markInUse(where, session.lock)) {
+            if (QFile::exists(place::lockName(where))) {
                 std::fprintf(stderr,
                              "Quorvex: the system database is being opened by another program.\n");
             } else {
                 // No one else holds it: the marker itself could not be written.
                 hideSplash();
-                ReportSystemDbProblem(session, markerError(session.programDir));
+                ReportSystemDbProblem(session, markerError(where));
             }
             return false;
         }
         // A compaction cut short leaves its copy behind; the database itself is whole.
-        files::removeDatabaseFile(files::scratchPath(session.programDir));
+        place::clearLeftovers(where);
         copyTemplates(session);
     }
     std::optional<DataError> creationFailed;
@@ -91,7 +101,7 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
         pauseFor(session.startupPauseMs);
         progress(QStringLiteral("Creating database..."));
         try {
-            files::CreateSystemDb(session.programDir);
+            place::createSystem(where);
         } catch (const DataError& e) {
             creationFailed = e;
         }
@@ -100,12 +110,18 @@ bool RunStartup(Session& session, const std::function<void(const QString&)>& onP
     }
     if (!inUse) {
         session.desktoppath = desktopFolder();
-        progress(QStringLiteral("Opening the database..."));
+        if (!session.sysconn.isOpen())
+            progress(QStringLiteral("Opening the database..."));
         if (creationFailed) {
             hideSplash();
             ReportSystemDbProblem(session, *creationFailed);
-        } else if (OpenSystemDb(session, DbAccess::ReadWrite, hideSplash)) {
+        } else if (session.sysconn.isOpen() ||
+                   OpenSystemDb(session, DbAccess::ReadWrite, hideSplash)) {
             try {
+                // A server set up afresh holds no organisation yet: a first start, as with a
+                // new file.
+                if (where.onServer())
+                    session.dbcreated = !HasOrganisation(session.sysconn);
                 pauseFor(session.startupPauseMs);
                 InstallMenus(session);
                 mainWindow(session).show();

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "testengine.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
@@ -32,9 +34,12 @@ QString TempProgram::path(const QString& name) const {
 }
 
 void TempProgram::openSystem() {
-    if (!QFile::exists(files::systemDbPath(dir())))
-        files::CreateSystemDb(dir());
-    files::openSystemDb(session_->sysconn, dir());
+    DataPlace& where = session_->place;
+    if (testengine::onServer() && !where.onServer())
+        where.connection = testengine::freshServer();
+    if (!place::systemPresent(where))
+        place::createSystem(where);
+    place::openSystem(session_->sysconn, where);
     if (!session_->mainFrame())
         new StandInFrame(*session_);
 }
@@ -51,9 +56,9 @@ void TempProgram::storeOrganisation() {
 }
 
 void TempProgram::addVendor(const QString& code, const QString& name, bool select) {
-    programfiles::addVendor(session_->sysconn, dir(), code, name);
+    programfiles::addVendor(session_->sysconn, session_->place, code, name);
     if (select) {
-        OpenVendorDb(*session_, files::vendorFileName(code));
+        OpenVendorDb(*session_, code);
         session_->vendorCode = code;
         session_->vendorName = name;
     }

@@ -9,7 +9,8 @@
 #include <memory>
 
 // A program directory of its own with a fresh Session, today fixed, no start-up pauses, the
-// desktop in the directory, and every message recorded.
+// desktop in the directory, and every message recorded. On the server engine (testengine.h)
+// openSystem puts the session's databases on a fresh database of the test cluster.
 class TempProgram {
 public:
     explicit TempProgram(QDate today = QDate(2026, 6, 15));
@@ -23,6 +24,9 @@ public:
     Database& vendconn() { return session_->vendconn; }
     QDate today() const { return today_; }
     MessageRecorder& messages() { return recorder_; }
+    // The server's connection string as quorvex_user once openSystem made the databases there
+    // (QUORVEX_TEST_ENGINE=server); empty on files.
+    const QString& server() const { return session_->place.connection; }
 
     // Creates and opens the system database and, unless the test made the program's own main
     // window, puts a stand-in for it in its place, with the masks set, as a start-up would.

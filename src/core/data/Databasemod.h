@@ -11,6 +11,8 @@
 #include "keyset.h"
 #include "lockfile.h"
 #include "money.h"
+#include "place.h"
 #include "schema.h"
+#include "serverconf.h"
 #include "statusletter.h"
 #include "templatecopies.h"

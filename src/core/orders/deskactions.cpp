@@ -31,9 +31,9 @@ void OrderDesk::printOrder() {
     try {
         // The form is read and filled before anything is written, so a form that cannot be used
         // leaves the order, its print date and its reprint count as they were.
-        report =
-            makeReport(OrderFormRequest(*place_.sysconn, vendor ? vendor->ordform : QString(),
-                                        db().path(), orderShown(), place_.vendorName, today()));
+        report = makeReport(OrderFormRequest(*place_.sysconn, vendor ? vendor->ordform : QString(),
+                                             place_.data, place_.vendorCode, orderShown(),
+                                             place_.vendorName, today()));
     } catch (const ReportError& e) {
         tell(e.text() + QStringLiteral(" The order has not been printed."), PrintCaption,
              Notice::Icon::Critical);
@@ -62,9 +62,9 @@ DeskOutcome OrderDesk::printAgain() {
     try {
         // The form reads the vendor's file read-only; nothing here marks the order as printed,
         // so its print date and reprint count stay as the ordering program left them.
-        out_.report =
-            makeReport(OrderFormRequest(*place_.sysconn, place_.browseFormPath, db().path(),
-                                        orderShown(), place_.vendorName, today()));
+        out_.report = makeReport(OrderFormRequest(*place_.sysconn, place_.browseFormPath,
+                                                  place_.data, place_.vendorCode, orderShown(),
+                                                  place_.vendorName, today()));
     } catch (const ReportError& e) {
         tell(e.text(), PrintCaption, Notice::Icon::Critical);
     }

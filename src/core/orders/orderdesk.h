@@ -97,6 +97,8 @@ struct DeskOutcome {
 struct DeskPlace {
     Database* sysconn = nullptr;
     Database* vendconn = nullptr;
+    // Where the databases are, for the forms, which read the vendor's on their own.
+    DataPlace data;
     QString vendorCode;
     QString vendorName;
     QString desktopPath;

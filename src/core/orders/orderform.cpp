@@ -3,14 +3,14 @@
 #include "Databasemod.h"
 #include "sysset.h"
 
-ReportRequest OrderFormRequest(Database& sysconn, const QString& formPath,
-                               const QString& vendorDbPath, const QString& ordnum,
+ReportRequest OrderFormRequest(Database& sysconn, const QString& formPath, const DataPlace& where,
+                               const QString& vendorCode, const QString& ordnum,
                                const QString& vendname, QDate today) {
     const Sysset details = ReadSysset(sysconn).value_or(Sysset());
     ReportRequest request;
     request.templatePath = formPath;
-    request.databasePath = vendorDbPath;
-    request.password = QString::fromLatin1(files::VendorPassword);
+    request.place = where;
+    request.vendorCode = vendorCode;
     request.parameters = OrganisationValues(details);
     request.parameters.insert({{QStringLiteral("ordnum"), ordnum},
                                {QStringLiteral("custadd"), OrganisationAddress(details)},

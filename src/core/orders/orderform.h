@@ -9,6 +9,6 @@ class Database;
 // database; empty when they were never saved) part by part under their column names and as the
 // address and contact texts "custadd" and "contdet", and "vendname", the vendor's name as the
 // vendor list has it.
-ReportRequest OrderFormRequest(Database& sysconn, const QString& formPath,
-                               const QString& vendorDbPath, const QString& ordnum,
+ReportRequest OrderFormRequest(Database& sysconn, const QString& formPath, const DataPlace& where,
+                               const QString& vendorCode, const QString& ordnum,
                                const QString& vendname, QDate today);

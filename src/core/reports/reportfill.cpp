@@ -153,7 +153,11 @@ public:
 
     mu::data run() {
         try {
-            if (request_.untouched)
+            if (!request_.vendorCode.isEmpty())
+                place::openVendor(db_, request_.place, request_.vendorCode,
+                                  request_.untouched ? place::Access::Untouched
+                                                     : place::Access::ReadOnly);
+            else if (request_.untouched)
                 db_.openUntouched(request_.databasePath, request_.password);
             else
                 db_.openReadOnly(request_.databasePath, request_.password);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "place.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QMap>
@@ -24,10 +26,14 @@ struct ReportProgress {
     int pages = 0; // laid out so far
 };
 
-// What a report is made from: the template file, the vendor file it reads (opened read-only with
-// its password) and the named text values handed to the template.
+// What a report is made from: the template file, the vendor database it reads (opened read-only)
+// and the named text values handed to the template.
 struct ReportRequest {
     QString templatePath;
+    // The vendor's database wherever the program keeps it, files or a server...
+    DataPlace place;
+    QString vendorCode;
+    // ...or, without a vendor code, a vendor file of its own with its password.
     QString databasePath;
     QString password;
     // Read without making or changing anything beside the file: for Calvix, while no program

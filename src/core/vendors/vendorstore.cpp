@@ -1,7 +1,6 @@
 #include "vendorstore.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 const std::array<const char*, VendorDetails::FieldCount>& VendorDetails::columns() {
     static const std::array<const char*, FieldCount> names = {
@@ -60,28 +59,27 @@ bool NameUsed(Database& sysconn, const QString& name) {
         .isValid();
 }
 
-void AddVendor(Database& sysconn, const QString& programDir, const QString& name,
+void AddVendor(Database& sysconn, const DataPlace& where, const QString& name,
                const QString& code) {
     Transaction tx(sysconn);
     sysconn.exec(QStringLiteral("INSERT INTO vendors (vendor, code, status) VALUES (?, ?, ?)"),
                  name, code, letterText(activestatus::Active));
-    files::CreateVendorDb(programDir, code);
+    place::createVendor(where, code, sysconn);
     try {
         tx.commit();
     } catch (const DataError&) {
-        // The row is gone with the transaction, so its file must go too.
-        files::removeDatabaseFile(files::vendorDbPath(programDir, files::vendorFileName(code)));
+        // The row is gone with the transaction, so its database must go too.
+        place::dropVendorAfterFailedAdd(where, code);
         throw;
     }
 }
 
-bool ClearUnfinishedAdd(Database& sysconn, const QString& programDir, const QString& code) {
-    const QString path = files::vendorDbPath(programDir, files::vendorFileName(code));
-    if (!QFileInfo::exists(path) || CodeUsed(sysconn, code))
+bool ClearUnfinishedAdd(Database& sysconn, const DataPlace& where, const QString& code) {
+    if (!place::vendorPresent(where, code, sysconn) || CodeUsed(sysconn, code))
         return false;
     try {
         Database file;
-        files::openVendorDbReadOnly(file, programDir, files::vendorFileName(code));
+        place::openVendor(file, where, code, place::Access::Untouched);
         QString table;
         for (const ColumnDef& column : schemaColumns(DbKind::Vendor)) {
             if (table == QLatin1String(column.table))
@@ -92,13 +90,13 @@ bool ClearUnfinishedAdd(Database& sysconn, const QString& programDir, const QStr
                 return false;
         }
     } catch (const DataError&) {
-        // A file we cannot read is not ours to remove.
+        // A database we cannot read is not ours to remove.
         return false;
     }
     qInfo("Removing %s, left empty by an interrupted add",
-          qPrintable(QDir::toNativeSeparators(path)));
-    files::removeDatabaseFile(path);
-    return !QFileInfo::exists(path);
+          qPrintable(place::vendorName(where, code)));
+    place::removeVendor(where, code, sysconn);
+    return !place::vendorPresent(where, code, sysconn);
 }
 
 bool Deactivate(Database& sysconn, const QString& code) {
@@ -115,17 +113,17 @@ QString OwnOrderForm(const QString& programDir, const QString& code) {
     return QDir(programDir).filePath(code + QStringLiteral("ordform.rpt"));
 }
 
-QString FileProblem(const QString& path, const DataError& error) {
-    const QString file = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("The vendor database %1 is missing").arg(file);
+QString FileProblem(const DataPlace& where, const QString& code, const DataError& error) {
+    const QString name = place::vendorName(where, code);
+    if (place::vendorMissing(where, code, error))
+        return QStringLiteral("The vendor database %1 is missing").arg(name);
     return QStringLiteral("The vendor database %1 could not be read (%2)")
-        .arg(file, QDir::toNativeSeparators(error.reason()));
+        .arg(name, QDir::toNativeSeparators(error.reason()));
 }
 
-QString NoDetailsProblem(const QString& path) {
+QString NoDetailsProblem(const DataPlace& where, const QString& code) {
     return QStringLiteral("The vendor database %1 holds no vendor details")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(place::vendorName(where, code));
 }
 
 std::optional<VendorDetails> ReadDetails(Database& vendconn) {

@@ -59,14 +59,13 @@ QList<VendorRow> ActiveVendors(Database& sysconn);
 bool CodeUsed(Database& sysconn, const QString& code);
 // Whether any vendor already has this name; names differing only in letter case count as the same.
 bool NameUsed(Database& sysconn, const QString& name);
-// Adds the active vendor's row and creates its empty database file, both or neither: a file that
+// Adds the active vendor's row and creates its empty database, both or neither: a database that
 // cannot be created (one already there, say) raises a DataError and leaves vendors unchanged.
-void AddVendor(Database& sysconn, const QString& programDir, const QString& name,
-               const QString& code);
-// A file of this code that no vendors row owns and that holds no row at all is what an add cut
-// short after making the file leaves: it is removed, and true says the code is free of it.
-// A file holding anything, or one that cannot be read, is left alone.
-bool ClearUnfinishedAdd(Database& sysconn, const QString& programDir, const QString& code);
+void AddVendor(Database& sysconn, const DataPlace& where, const QString& name, const QString& code);
+// A vendor database of this code that no vendors row owns and that holds no row at all is what
+// an add cut short after making it leaves: it is removed, and true says the code is free of it.
+// One holding anything, or one that cannot be read, is left alone.
+bool ClearUnfinishedAdd(Database& sysconn, const DataPlace& where, const QString& code);
 // Marks the active vendor with this code deactivated; false when there was none.
 bool Deactivate(Database& sysconn, const QString& code);
 
@@ -74,9 +73,9 @@ bool Deactivate(Database& sysconn, const QString& code);
 QString DefaultOrderForm(const QString& programDir);
 QString OwnOrderForm(const QString& programDir, const QString& code);
 
-// What to tell the user about a vendor file that cannot be used, as the start of a sentence.
-QString FileProblem(const QString& path, const DataError& error);
-QString NoDetailsProblem(const QString& path);
+// What to tell the user about a vendor database that cannot be used, as the start of a sentence.
+QString FileProblem(const DataPlace& where, const QString& code, const DataError& error);
+QString NoDetailsProblem(const DataPlace& where, const QString& code);
 
 // The detail record, or nothing when the vendor database holds none. NULL reads as empty.
 std::optional<VendorDetails> ReadDetails(Database& vendconn);

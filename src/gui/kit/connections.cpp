@@ -14,10 +14,14 @@ QString WithCause(const QString& text, const DataError& error) {
 
 void ReportDataError(const DataError& error) {
     qWarning("%s", qPrintable(error.text()));
-    showMessage(WithCause(QStringLiteral("A database could not be read or written, so this has "
-                                         "not been done"),
-                          error),
-                QStringLiteral("Database Error"), MsgIcon::Critical);
+    QString text = WithCause(QStringLiteral("A database could not be read or written, so this has "
+                                            "not been done"),
+                             error);
+    // The window keeps what was typed, and the data layer connects again at the next action.
+    if (error.cause() == DataError::Cause::ConnectionLost)
+        text += QStringLiteral(". What you typed is kept; try again and the connection will be "
+                               "made again");
+    showMessage(text, QStringLiteral("Database Error"), MsgIcon::Critical);
 }
 
 bool Guarded(const std::function<void()>& action) {
@@ -30,12 +34,51 @@ bool Guarded(const std::function<void()>& action) {
     }
 }
 
+namespace {
+
+place::Access accessOf(DbAccess access) {
+    return access == DbAccess::ReadOnly ? place::Access::Untouched : place::Access::ReadWrite;
+}
+
+// A server's failure is told with the host it concerns and, where the cause alone would hide
+// it, the server's own words (a missing schema, say, says how to set one up).
+QString serverProblem(const Session& session, const DataError& error) {
+    QString text = WithCause(QStringLiteral("There is a problem with the database on %1, please "
+                                            "check the server")
+                                 .arg(serverconf::hostOf(session.place.connection)),
+                             error);
+    if (error.cause() != DataError::Cause::Other)
+        text += QStringLiteral(".\n\n") + error.text();
+    return text;
+}
+
+} // namespace
+
+bool ChooseDataPlace(Session& session, serverconf::Role role,
+                     const std::function<void()>& beforeMessage) {
+    try {
+        session.place = place::choose(session.programDir, role);
+        return true;
+    } catch (const DataError& e) {
+        qWarning("%s", qPrintable(e.text()));
+        if (beforeMessage)
+            beforeMessage();
+        showMessage(QStringLiteral("The server settings cannot be used, please correct them (%1)")
+                        .arg(e.text()),
+                    appTitle(), MsgIcon::Critical);
+        UnloadAllForms(session);
+        return false;
+    }
+}
+
 void ReportSystemDbProblem(Session& session, const DataError& error) {
     qWarning("%s", qPrintable(error.text()));
     session.sysconn.close();
-    showMessage(WithCause(QStringLiteral("There is a problem with the system database, please "
-                                         "check the system database"),
-                          error),
+    showMessage(session.place.onServer()
+                    ? serverProblem(session, error)
+                    : WithCause(QStringLiteral("There is a problem with the system database, "
+                                               "please check the system database"),
+                                error),
                 appTitle(), MsgIcon::Critical);
     session.lock.release();
     UnloadAllForms(session);
@@ -43,12 +86,8 @@ void ReportSystemDbProblem(Session& session, const DataError& error) {
 
 bool OpenSystemDb(Session& session, DbAccess access, const std::function<void()>& beforeMessage) {
     try {
-        if (!session.lock.held())
-            session.lock.acquire(files::lockFilePath(session.programDir));
-        if (access == DbAccess::ReadOnly)
-            files::openSystemDbReadOnly(session.sysconn, session.programDir);
-        else
-            files::openSystemDb(session.sysconn, session.programDir);
+        place::markInUse(session.place, session.lock);
+        place::openSystem(session.sysconn, session.place, accessOf(access));
         return true;
     } catch (const DataError& e) {
         if (beforeMessage)
@@ -58,12 +97,9 @@ bool OpenSystemDb(Session& session, DbAccess access, const std::function<void()>
     }
 }
 
-void OpenVendorDb(Session& session, const QString& fileName, DbAccess access) {
+void OpenVendorDb(Session& session, const QString& code, DbAccess access) {
     CloseVendorDb(session);
-    if (access == DbAccess::ReadOnly)
-        files::openVendorDbReadOnly(session.vendconn, session.programDir, fileName);
-    else
-        files::openVendorDb(session.vendconn, session.programDir, fileName);
+    place::openVendor(session.vendconn, session.place, code, accessOf(access));
 }
 
 void CloseVendorDb(Session& session) {

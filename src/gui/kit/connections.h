@@ -1,13 +1,21 @@
 #pragma once
 
+#include "serverconf.h"
+
 #include <QString>
 #include <functional>
 
 class DataError;
 class Session;
 
-// The order browser opens every file for reading only, so nothing it does can change one.
+// The order browser opens every database for reading only, so nothing it does can change one.
 enum class DbAccess { ReadWrite, ReadOnly };
+
+// Reads server.conf in the data folder: with it the session's databases are on the server it
+// names for this program, without it in the files. A server.conf that cannot be used is reported
+// (beforeMessage first), every window unloaded and false comes back; nothing is written.
+bool ChooseDataPlace(Session& session, serverconf::Role role,
+                     const std::function<void()>& beforeMessage = {});
 
 // Opens sysconn and takes the in-use marker. When the database cannot be opened the user is
 // told, every window is unloaded and false comes back. beforeMessage, when given, runs before the
@@ -19,9 +27,9 @@ bool OpenSystemDb(Session& session, DbAccess access = DbAccess::ReadWrite,
 void ReportSystemDbProblem(Session& session, const DataError& error);
 // What the user is told about a database that failed: the given text, then the cause.
 QString WithCause(const QString& text, const DataError& error);
-// Opens vendconn on a vendor file (code + "vendor.mdb"); any earlier vendconn is closed first.
-// Raises DataError, naming the file, when it cannot be opened.
-void OpenVendorDb(Session& session, const QString& fileName, DbAccess access = DbAccess::ReadWrite);
+// Opens vendconn on a vendor's database; any earlier vendconn is closed first. Raises DataError,
+// naming the database, when it cannot be opened.
+void OpenVendorDb(Session& session, const QString& code, DbAccess access = DbAccess::ReadWrite);
 // Closes vendconn; a file known whole when it was selected is remembered as whole.
 void CloseVendorDb(Session& session);
 

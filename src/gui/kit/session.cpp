@@ -2,7 +2,7 @@
 
 #include "mainframe.h"
 
-Session::Session(const QString& dir) : programDir(dir) {}
+Session::Session(const QString& dir) : programDir(dir), place{dir, {}} {}
 
 Session::~Session() {
     delete main_;

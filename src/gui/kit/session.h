@@ -19,6 +19,9 @@ public:
     Session& operator=(const Session&) = delete;
 
     QString programDir;
+    // Where the databases are: the files in programDir, or the server that server.conf there
+    // names (the start-up reads it).
+    DataPlace place;
     // Where the report templates that came with the program lie, when Quorvex is to copy them
     // into the data folder at start; empty where they are there already.
     QString shippedTemplates;

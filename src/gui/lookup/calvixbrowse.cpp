@@ -32,11 +32,10 @@ void frmcalvix::go() {
     if (at < 0)
         return;
     const QString code = vendors_->itemData(at).toString();
-    const QString fileName = files::vendorFileName(code);
     bool hasOrders = false;
     try {
         WaitCursor wait;
-        OpenVendorDb(session_, fileName, DbAccess::ReadOnly);
+        OpenVendorDb(session_, code, DbAccess::ReadOnly);
         vendorCode_ = code;
         showDetails(true);
         const bool deactivated = vendors_->itemData(at, DeactivatedRole).toBool();
@@ -50,6 +49,7 @@ void frmcalvix::go() {
         DeskPlace place;
         place.sysconn = &session_.sysconn;
         place.vendconn = &session_.vendconn;
+        place.data = session_.place;
         place.vendorCode = code;
         place.vendorName = vendors_->itemData(at, NameRole).toString();
         place.browseFormPath = QDir(session_.programDir).filePath(QStringLiteral("prtord.rpt"));
@@ -68,10 +68,8 @@ void frmcalvix::go() {
         // A missing or unreadable file is named; the vendor list stays as it was, ready for
         // another choice.
         selectAnother();
-        showMessage(
-            vendorstore::FileProblem(files::vendorDbPath(session_.programDir, fileName), e) +
-                QLatin1Char('.'),
-            appTitle(), MsgIcon::Critical);
+        showMessage(vendorstore::FileProblem(session_.place, code, e) + QLatin1Char('.'),
+                    appTitle(), MsgIcon::Critical);
         return;
     }
     if (!hasOrders) {

@@ -53,6 +53,7 @@ frmorder::frmorder(Session& session)
     DeskPlace place;
     place.sysconn = &session.sysconn;
     place.vendconn = &session.vendconn;
+    place.data = session.place;
     place.vendorCode = session.vendorCode;
     place.vendorName = session.vendorName;
     place.desktopPath = session.desktoppath;

@@ -16,8 +16,8 @@ void run(Session& session, QWidget* parent, const char* templateName, const char
         return;
     ReportRequest request;
     request.templatePath = QDir(session.programDir).filePath(QString::fromLatin1(templateName));
-    request.databasePath = session.vendconn.path();
-    request.password = QString::fromLatin1(files::VendorPassword);
+    request.place = session.place;
+    request.vendorCode = session.vendorCode;
     request.today = session.today();
     std::unique_ptr<ReportMaking> making = ReportWindow::making<Window>(parent);
     std::unique_ptr<ReportDocument> report;

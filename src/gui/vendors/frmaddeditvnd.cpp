@@ -139,14 +139,12 @@ void frmaddeditvnd::showRecordCount() {
 }
 
 void frmaddeditvnd::ShowDetails() {
-    const QString fileName = files::vendorFileName(code());
-    const QString path = files::vendorDbPath(session().programDir, fileName);
     try {
-        OpenVendorDb(session(), fileName);
+        OpenVendorDb(session(), code());
         const std::optional<VendorDetails> stored = vendorstore::ReadDetails(session().vendconn);
         if (!stored) {
             details_ = Details::Missing;
-            showMessage(vendorstore::NoDetailsProblem(path) +
+            showMessage(vendorstore::NoDetailsProblem(session().place, code()) +
                             QStringLiteral(", press Edit to enter them."),
                         appTitle(), MsgIcon::Exclamation);
             return;
@@ -162,8 +160,8 @@ void frmaddeditvnd::ShowDetails() {
     } catch (const DataError& e) {
         details_ = Details::Unusable;
         session().vendconn.close();
-        showMessage(vendorstore::FileProblem(path, e) + QStringLiteral("."), appTitle(),
-                    MsgIcon::Exclamation);
+        showMessage(vendorstore::FileProblem(session().place, code(), e) + QStringLiteral("."),
+                    appTitle(), MsgIcon::Exclamation);
     }
 }
 
@@ -334,11 +332,11 @@ bool frmaddeditvnd::validateTop() {
         comp_[0]->setFocus();
         return false;
     }
-    const QString path = files::vendorDbPath(s.programDir, files::vendorFileName(c));
-    if (QFileInfo::exists(path) && !vendorstore::ClearUnfinishedAdd(s.sysconn, s.programDir, c)) {
+    if (place::vendorPresent(s.place, c, s.sysconn) &&
+        !vendorstore::ClearUnfinishedAdd(s.sysconn, s.place, c)) {
         showMessage(QStringLiteral("The vendor database %1 already exists, please enter a new "
                                    "vendor code")
-                        .arg(QDir::toNativeSeparators(path)),
+                        .arg(place::vendorName(s.place, c)),
                     QStringLiteral("Vendor code duplicated"), MsgIcon::Exclamation);
         comp_[1]->setFocus();
         return false;
@@ -353,7 +351,7 @@ void frmaddeditvnd::saveTop() {
         return;
     }
     try {
-        vendorstore::AddVendor(s.sysconn, s.programDir, comp_[0]->text(), code());
+        vendorstore::AddVendor(s.sysconn, s.place, comp_[0]->text(), code());
     } catch (const DataError& e) {
         showMessage(QStringLiteral("The vendor could not be added: %1").arg(e.text()), appTitle(),
                     MsgIcon::Critical);
@@ -425,15 +423,14 @@ void frmaddeditvnd::saveDetails() {
                           ? vendorstore::DefaultOrderForm(s.programDir)
                           : boxes_[OrdFormBox]->text();
     details.nextord = vendorstore::FirstOrderNumber;
-    const QString fileName = files::vendorFileName(code());
     try {
-        OpenVendorDb(s, fileName);
+        OpenVendorDb(s, code());
         // A vendor whose adding was cut short before its details were saved gets them now.
         if (adding_ || !vendorstore::UpdateDetails(s.vendconn, details))
             vendorstore::InsertDetails(s.vendconn, code(), details);
         details_ = Details::Shown;
     } catch (const DataError& e) {
-        showMessage(vendorstore::FileProblem(files::vendorDbPath(s.programDir, fileName), e) +
+        showMessage(vendorstore::FileProblem(s.place, code(), e) +
                         QStringLiteral(", the details have not been saved."),
                     appTitle(), MsgIcon::Critical);
         return;

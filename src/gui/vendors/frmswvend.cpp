@@ -59,7 +59,6 @@ void frmswvend::onSelect() {
 
 bool frmswvend::SelectVendor(const QString& code, const QString& name) {
     Session& s = session();
-    const QString path = files::vendorDbPath(s.programDir, files::vendorFileName(code));
     // A vendor whose file cannot be used is not selected, and the user is told which file.
     auto refuse = [&](const QString& problem) {
         vendorselect::CloseVendor(s);
@@ -69,7 +68,7 @@ bool frmswvend::SelectVendor(const QString& code, const QString& name) {
     };
     try {
         if (!vendorselect::OpenVendor(s, code, name))
-            return refuse(vendorstore::NoDetailsProblem(path));
+            return refuse(vendorstore::NoDetailsProblem(s.place, code));
         // An export the program was stopped in the middle of is finished or undone first, so
         // the order is X exactly when its file is on the desktop.
         orderexport::settle(s.vendconn, s.desktoppath, code);
@@ -77,7 +76,7 @@ bool frmswvend::SelectVendor(const QString& code, const QString& name) {
         UpdateOpenOrders(s);
         return HasLiveOrder(s.vendconn);
     } catch (const DataError& e) {
-        return refuse(vendorstore::FileProblem(path, e));
+        return refuse(vendorstore::FileProblem(s.place, code, e));
     }
 }
 

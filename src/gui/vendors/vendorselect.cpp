@@ -8,10 +8,10 @@ namespace vendorselect {
 
 bool OpenVendor(Session& session, const QString& code, const QString& name) {
     CloseVendor(session);
-    const QString fileName = files::vendorFileName(code);
     try {
-        const bool knownWhole = KnownWhole(files::vendorDbPath(session.programDir, fileName));
-        OpenVendorDb(session, fileName);
+        // A database on a server is no file of ours to remember; the server keeps it whole.
+        const bool knownWhole = KnownWhole(place::vendorName(session.place, code));
+        OpenVendorDb(session, code);
         // Selection goes on to write (expired prices, repricing): a damaged page stops it first.
         if (!knownWhole)
             files::checkIntact(session.vendconn);

@@ -37,6 +37,7 @@ struct Counter {
         DeskPlace p;
         p.sysconn = &sys;
         p.vendconn = &vend;
+        p.data = DataPlace{prog.dir(), prog.server()};
         p.vendorCode = "ABC";
         p.vendorName = "Acme Supplies";
         p.desktopPath = prog.desktop();

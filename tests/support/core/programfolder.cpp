@@ -16,12 +16,16 @@ void storeOrganisation(Database& sysconn) {
         QString("(01234) 567890"), QString(""), QString("jo@acme.test"));
 }
 
-void addVendor(Database& sysconn, const QString& dir, const QString& code, const QString& name) {
-    files::CreateVendorDb(dir, code);
+void addVendor(Database& sysconn, const DataPlace& where, const QString& code,
+               const QString& name) {
+    // The vendor's row and its database are kept together, as adding a vendor keeps them.
+    Transaction tx(sysconn);
     sysconn.exec("INSERT INTO vendors (vendor, code, status) VALUES (?,?,'A')", name, code);
+    place::createVendor(where, code, sysconn);
+    tx.commit();
     Database db;
-    files::openVendorDb(db, dir, files::vendorFileName(code));
-    storeVendorDetails(db, dir, code);
+    place::openVendor(db, where, code);
+    storeVendorDetails(db, where.dir, code);
 }
 
 void storeVendorDetails(Database& db, const QString& dir, const QString& code) {
@@ -55,18 +59,7 @@ void ProgramFolder::openSystem() {
 }
 
 void ProgramFolder::addVendor(const QString& code, const QString& name, bool select) {
-    if (server_.isEmpty()) {
-        programfiles::addVendor(sysconn_, dir(), code, name);
-    } else {
-        // The vendor's row and its schema are kept together, as adding a vendor keeps them.
-        Transaction tx(sysconn_);
-        server::createVendor(sysconn_, code);
-        sysconn_.exec("INSERT INTO vendors (vendor, code, status) VALUES (?,?,'A')", name, code);
-        tx.commit();
-        Database db;
-        openVendor(db, code);
-        programfiles::storeVendorDetails(db, dir(), code);
-    }
+    programfiles::addVendor(sysconn_, DataPlace{dir(), server_}, code, name);
     if (select)
         openVendor(vendconn_, code);
 }

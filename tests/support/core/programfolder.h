@@ -12,8 +12,8 @@ namespace programfiles {
 
 // A complete organisation row in the system file.
 void storeOrganisation(Database& sysconn);
-// The vendor's file with its detail record, and its active row in the system file.
-void addVendor(Database& sysconn, const QString& dir, const QString& code, const QString& name);
+// The vendor's database with its detail record, and its active row in the system database.
+void addVendor(Database& sysconn, const DataPlace& where, const QString& code, const QString& name);
 // The detail record a vendor is added with.
 void storeVendorDetails(Database& vendconn, const QString& dir, const QString& code);
 

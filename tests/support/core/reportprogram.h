@@ -47,8 +47,9 @@ template <class Program> struct BasicReportProgram {
 
     // An order form's request, handed what the program hands every order form.
     ReportRequest orderForm(const QString& templatePath, const QString& ordnum) {
-        return OrderFormRequest(prog.sysconn(), templatePath, vendor().path(), ordnum,
-                                QStringLiteral("Acme Supplies"), prog.today());
+        return OrderFormRequest(prog.sysconn(), templatePath, DataPlace{prog.dir(), prog.server()},
+                                QStringLiteral("ABC"), ordnum, QStringLiteral("Acme Supplies"),
+                                prog.today());
     }
 
     QByteArray vendorBytes() {
