@@ -33,6 +33,14 @@ int layoutOf(Database& db) {
     return m.hasMatch() ? m.captured(1).toInt() : 1;
 }
 
+// Who has which order open for change: the lock itself is the session's, this names its holder.
+QString holdsSql() {
+    return QStringLiteral("CREATE TABLE %1.order_holds (holdkey text PRIMARY KEY, "
+                          "workstation text NOT NULL, username text NOT NULL, "
+                          "pid integer NOT NULL, since timestamptz NOT NULL);")
+        .arg(quoted(QLatin1String(SystemSchema)));
+}
+
 } // namespace
 
 void open(Database& db, const QString& connection, const QString& schema, bool readOnly,
@@ -83,6 +91,7 @@ void initialise(Database& su) {
     su.execScript(QStringLiteral("SET LOCAL ROLE quorvex_user; CREATE SCHEMA %1;")
                       .arg(quoted(QLatin1String(SystemSchema))) +
                   serverSchemaSql(DbKind::System, QLatin1String(SystemSchema)) + functionsSql() +
+                  holdsSql() +
                   QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'; RESET ROLE;")
                       .arg(quoted(QLatin1String(SystemSchema)), LayoutNote.arg(LayoutVersion)));
     tx.commit();

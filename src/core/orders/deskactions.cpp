@@ -205,6 +205,8 @@ DeskOutcome OrderDesk::receiveTyped() {
     // recvqty holds whole items: a part of one is no quantity that can be booked.
     const bool whole = typed == std::floor(typed);
     if (whole && typed > 0 && typed <= outstanding) {
+        if (!stillHeld())
+            return finish();
         const std::optional<LineRow> booked = orderlines::receiveLine(
             db(), orderShown(), entryText(EntryField::Code), int(typed), today());
         if (booked) {

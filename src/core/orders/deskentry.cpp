@@ -100,13 +100,16 @@ void OrderDesk::addScanned() {
 }
 
 void OrderDesk::takeLine(int qty) {
-    addline(qty);
+    if (!addline(qty))
+        return;
     state_.step = EntryStep::Code;
     out_.focus = DeskFocus::Code;
     emptyItems();
 }
 
-void OrderDesk::addline(int qty) {
+bool OrderDesk::addline(int qty) {
+    if (!stillHeld())
+        return false;
     // The item's own price: the box only pictures it, grouped as the locale writes money.
     const orderlines::LineChange change = orderlines::addline(
         db(), orderShown(), current_->code, qty, current_->price, editline_, today());
@@ -116,11 +119,12 @@ void OrderDesk::addline(int qty) {
                             "item has not been added; please start a new order for it.")
                  .arg(orderlines::MaxLine),
              QStringLiteral("Order Full"), Notice::Icon::Exclamation);
-        return;
+        return true;
     }
     lines_.setLine(change.line);
     out_.shownLine = change.line.line;
     state_.order.totalval = change.total;
+    return true;
 }
 
 DeskOutcome OrderDesk::pickLine(int line) {

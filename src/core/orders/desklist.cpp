@@ -77,6 +77,8 @@ DeskOutcome OrderDesk::selectListed() {
     showrecord();
     closeList();
     show(OrderScreen::Idle, EntryStep::Closed);
+    if (!holdShown())
+        return finish();
     if (mode_ != OrderMode::LoadOrder) {
         runAction(modeDef(mode_).action);
         return finish();

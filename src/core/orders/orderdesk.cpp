@@ -3,6 +3,7 @@
 namespace {
 
 const QString LiveLabel = QStringLiteral("L - Live");
+const QString HeldCaption = QStringLiteral("Order in Use");
 
 } // namespace
 
@@ -164,6 +165,7 @@ DeskOutcome OrderDesk::leave() {
 }
 
 void OrderDesk::close() {
+    hold_.release();
     closeList();
     mode_ = OrderMode::None;
     pending_ = Pending::None;
@@ -183,10 +185,11 @@ DeskOutcome OrderDesk::answer(bool yes) {
                                                    : OrderAction::Receive);
         break;
     case Pending::Cancel:
-        cancelAnswered(yes);
+        if (!yes || stillHeld())
+            cancelAnswered(yes);
         break;
     case Pending::ReceiveAll:
-        if (yes) {
+        if (yes && stillHeld()) {
             const QString orderid = orderShown();
             closeReceivedNow();
             out_.note = QStringLiteral("Order %1 received in full").arg(orderid);
@@ -238,6 +241,8 @@ void OrderDesk::startNewOrder() {
     h.status = orderstatus::Live;
     orderstore::saveheader(db(), orderstore::HeaderSave::New, h);
     state_.order = h;
+    // A number just taken is nobody else's; held so that no other workstation loads it.
+    hold_.take(db(), place_.vendorCode, h.orderid);
     state_.statusLabel = LiveLabel;
     state_.instruction = QString::fromLatin1(modeDef(OrderMode::NewOrder).instruction);
     show(OrderScreen::HeaderEntry, EntryStep::Closed);
@@ -280,6 +285,8 @@ void OrderDesk::startActionMode(const ModeDef& def) {
 }
 
 void OrderDesk::runAction(OrderAction action) {
+    if (action != OrderAction::None && !stillHeld())
+        return;
     switch (action) {
     case OrderAction::Print:
         printOrder();
@@ -307,6 +314,8 @@ void OrderDesk::startLiveOrder() {
         return;
     }
     state_.order = *h;
+    if (!holdShown())
+        return;
     state_.statusLabel = LiveLabel;
     show(OrderScreen::LineEntry, EntryStep::Code);
     out_.focus = DeskFocus::Code;
@@ -314,13 +323,53 @@ void OrderDesk::startLiveOrder() {
     state_.instruction = QString::fromLatin1(modeDef(OrderMode::LiveOrder).instruction);
 }
 
+bool OrderDesk::holdShown() {
+    if (use_ == Use::Browsing)
+        return true;
+    const QString orderid = orderShown();
+    const std::optional<OrderHolder> holder = hold_.take(db(), place_.vendorCode, orderid);
+    if (!holder)
+        return true;
+    resetwindow();
+    tell(OrderHold::refusal(orderid, *holder), HeldCaption, Notice::Icon::Information);
+    return false;
+}
+
+bool OrderDesk::stillHeld() {
+    const QString orderid = orderShown();
+    if (const std::optional<OrderHolder> holder = hold_.keep()) {
+        resetwindow();
+        tell(OrderHold::refusal(orderid, *holder), HeldCaption, Notice::Icon::Information);
+        return false;
+    }
+    if (!hold_.retaken())
+        return true;
+    // The connection was made again: while it was away the order may have moved on elsewhere.
+    const std::optional<OrderHeader> stored = orderstore::readheader(db(), orderid);
+    if (stored && stored->status == state_.order.status)
+        return true;
+    resetwindow();
+    tell(stored ? QStringLiteral("Order %1 was changed on another workstation while the "
+                                 "connection was lost; it now has status %2 and has not been "
+                                 "changed here.")
+                      .arg(orderid, letterText(stored->status))
+                : QStringLiteral("Order %1 was removed on another workstation while the "
+                                 "connection was lost.")
+                      .arg(orderid),
+         HeldCaption, Notice::Icon::Exclamation);
+    return false;
+}
+
 void OrderDesk::leaveorder() {
     if (orderShown().isEmpty())
         return;
     orderstore::leaveorder(db(), orderShown(), state_.order.totalval, today());
+    // Left, the order is free for another workstation to open.
+    hold_.release();
 }
 
 void OrderDesk::resetwindow() {
+    hold_.release();
     state_.instruction.clear();
     state_.order = OrderHeader();
     state_.statusLabel.clear();

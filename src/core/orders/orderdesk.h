@@ -3,6 +3,7 @@
 #include "barcoderules.h"
 #include "itemstore.h"
 #include "notice.h"
+#include "orderhold.h"
 #include "orderlinesmodel.h"
 #include "ordermodes.h"
 #include "orderstore.h"
@@ -245,6 +246,11 @@ private:
     void leaveorder();
     void resetwindow();
     void saveHeader();
+    // Holds the order shown for change (orderdesk.cpp); when another workstation has it, says
+    // whose and leaves the window idle.
+    bool holdShown();
+    // Before a change is written: still held, and as shown; otherwise says what happened.
+    bool stillHeld();
 
     // Selection lists (desklist.cpp).
     bool selectorders(OrderList list);
@@ -259,7 +265,8 @@ private:
     void quantityEntered();
     void addScanned();
     void takeLine(int qty);
-    void addline(int qty);
+    // False when the order could not be changed; the window then says why.
+    bool addline(int qty);
     void askunknown();
     bool checkunknown();
     void saveunknown();
@@ -297,6 +304,8 @@ private:
     bool pickedByCode_ = false;
     bool scanAddsAtOnce_ = false;
     Pending pending_ = Pending::None;
+    // The order this workstation has open for change, so that no other changes it meanwhile.
+    OrderHold hold_;
 
     // The step under way: the state it began from and what it has to say so far.
     State before_;

@@ -19,6 +19,9 @@ const char* const HeaderRowSql =
 
 QString nextorder(Database& db, const QString& vendorCode) {
     WriteUnit unit(db);
+    // Claimed before it is read: a workstation taking a number at the same moment waits here
+    // for this one's to be committed, then reads the counter past it.
+    db.exec(QStringLiteral("UPDATE vendor SET nextord = nextord"));
     Statement row = db.query(QStringLiteral("SELECT rowid, nextord FROM vendor ORDER BY rowid"));
     if (!row.next())
         throw DataError(QStringLiteral("The vendor database holds no vendor record"));

@@ -1,0 +1,148 @@
+#include "Databasemod.h"
+#include "orderdesk.h"
+#include "orderrows.h"
+#include "programfolder.h"
+#include "testengine.h"
+#include "testrunner.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <future>
+#include <memory>
+
+namespace {
+
+const QString First = "ABC1000000";
+
+QStringList told(const DeskOutcome& o) {
+    QStringList out;
+    for (const Notice& n : o.notices)
+        out << n.title + "|" + n.text;
+    return out;
+}
+
+// One workstation: its own connection to vendor ABC and its order desk over it.
+struct Station {
+    Database vend;
+    std::unique_ptr<OrderDesk> desk;
+
+    Station(ProgramFolder& folder) {
+        folder.openVendor(vend, "ABC");
+        DeskPlace p;
+        p.sysconn = &folder.sysconn();
+        p.vendconn = &vend;
+        p.vendorCode = "ABC";
+        p.vendorName = "Acme Supplies";
+        p.desktopPath = folder.desktop();
+        p.today = [&folder] { return folder.today(); };
+        desk = std::make_unique<OrderDesk>(p);
+    }
+    DeskOutcome start(OrderMode mode) {
+        desk->setMode(mode);
+        return desk->activate();
+    }
+    // Opens the first order of the Load list.
+    DeskOutcome load() {
+        start(OrderMode::LoadOrder);
+        return desk->selectListed();
+    }
+};
+
+QString refusalPattern(const QString& orderid) {
+    return QStringLiteral("^Order in Use\\|Order %1 is open on %2 \\(%3\\) since \\d\\d:\\d\\d\\.$")
+        .arg(orderid, QRegularExpression::escape(workstation::name()),
+             QRegularExpression::escape(workstation::user()));
+}
+
+} // namespace
+
+// Several workstations on one server, each with its own session: an order open for change at one
+// is refused at the others, and let go when it is left or its workstation goes away.
+class OrderHoldTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+private slots:
+    void init() {
+        if (!testengine::onServer())
+            QSKIP("Only a server is shared by workstations; on files the lock file keeps a "
+                  "second program out");
+        folder = std::make_unique<ProgramFolder>();
+        folder->openSystem();
+        folder->storeOrganisation();
+        folder->addVendor("ABC", "Acme Supplies");
+        orderrows::addItem(folder->vendconn(), "AB12", "2.50", "Widget");
+    }
+
+    void anOrderOpenHereIsRefusedElsewhereUntilLeft() {
+        Station till(*folder), door(*folder);
+        till.start(OrderMode::NewOrder);
+        QCOMPARE(till.desk->order().orderid, First);
+        till.desk->startOrder();
+
+        const DeskOutcome refused = door.load();
+        QCOMPARE(refused.notices.size(), size_t(1));
+        QVERIFY2(QRegularExpression(refusalPattern(First)).match(told(refused).first()).hasMatch(),
+                 qPrintable(told(refused).first()));
+        QCOMPARE(door.desk->screen(), OrderScreen::Idle);
+        QVERIFY(door.desk->order().orderid.isEmpty());
+
+        // The holder goes on undisturbed.
+        till.desk->setEntryText(EntryField::Code, "AB12");
+        till.desk->enterItem(EntryField::Code);
+        till.desk->setEntryText(EntryField::Qty, "3");
+        till.desk->enterItem(EntryField::Qty);
+        QCOMPARE(folder->vendconn()
+                     .scalar("SELECT count(*) FROM orderline WHERE orderid = ?", First)
+                     .toInt(),
+                 1);
+
+        // Left at the till (Exit), the order opens at the door for entry.
+        till.desk->leave();
+        const DeskOutcome opened = door.load();
+        QVERIFY(opened.notices.empty());
+        QCOMPARE(door.desk->order().orderid, First);
+        QCOMPARE(door.desk->screen(), OrderScreen::LineEntry);
+        // ... and the till, asking again, is refused in turn.
+        QVERIFY(
+            QRegularExpression(refusalPattern(First)).match(told(till.load()).value(0)).hasMatch());
+    }
+
+    void aWorkstationThatGoesAwayLetsGoAtOnce() {
+        auto till = std::make_unique<Station>(*folder);
+        till->start(OrderMode::NewOrder);
+        till->desk->startOrder();
+        // Gone without leaving the order, as a crashed program or a pulled cable goes.
+        till->vend.close();
+        Station door(*folder);
+        const DeskOutcome opened = door.load();
+        QVERIFY2(opened.notices.empty(), qPrintable(told(opened).join('\n')));
+        QCOMPARE(door.desk->order().orderid, First);
+        till.reset();
+    }
+
+    void ordersStartedAtOnceGetNumbersOfTheirOwn() {
+        // Several workstations taking numbers at the same moment never share one.
+        constexpr int Stations = 4, Each = 15;
+        std::vector<std::future<QStringList>> taking;
+        for (int s = 0; s < Stations; ++s)
+            taking.push_back(std::async(std::launch::async, [this] {
+                Database db;
+                folder->openVendor(db, "ABC");
+                QStringList numbers;
+                for (int i = 0; i < Each; ++i)
+                    numbers << orderstore::nextorder(db, "ABC");
+                return numbers;
+            }));
+        QStringList all;
+        for (auto& t : taking)
+            all += t.get();
+        QCOMPARE(all.size(), Stations * Each);
+        all.removeDuplicates();
+        QCOMPARE(all.size(), Stations * Each);
+    }
+};
+
+QUORVEX_TEST(OrderHoldTest)
+#include "tst_orderhold.moc"
