@@ -304,7 +304,7 @@ void OrderDesk::runAction(OrderAction action) {
 
 void OrderDesk::startLiveOrder() {
     loadRules();
-    const std::optional<QString> id = orderstore::firstLiveOrder(db());
+    const std::optional<QString> id = recoverableLiveOrder(db());
     const std::optional<OrderHeader> h = id ? orderstore::readheader(db(), *id) : std::nullopt;
     if (!h) {
         // Nothing is live any more: line entry without an order to write to would lose every

@@ -1,5 +1,7 @@
 #include "orderhold.h"
 
+#include "orderstatus.h"
+#include "orderstore.h"
 #include "server.h"
 
 #include <QLocale>
@@ -31,6 +33,14 @@ const QString HolderSql = QStringLiteral(
     "pg_catalog.floor(extract(epoch FROM h.since))::bigint FROM quorvex.order_holds h "
     "WHERE h.holdkey = ?1 AND EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a "
     "WHERE a.pid = h.pid)");
+
+const QString RecoverableSql =
+    QStringLiteral("SELECT o.orderid FROM orderhead o WHERE o.status = ?1 AND NOT EXISTS ("
+                   "SELECT 1 FROM quorvex.order_holds h "
+                   "WHERE h.holdkey = pg_catalog.current_schema() || '/' || o.orderid "
+                   "AND (h.workstation <> ?2 OR h.username <> ?3 OR EXISTS ("
+                   "SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = h.pid))) "
+                   "ORDER BY o.rowid LIMIT 1");
 
 QString holdKey(const QString& schema, const QString& orderid) {
     return schema + QLatin1Char('/') + orderid;
@@ -110,6 +120,16 @@ QString OrderHold::refusal(const QString& orderid, const OrderHolder& holder) {
     return QStringLiteral("Order %1 is open on %2 (%3) since %4.")
         .arg(orderid, holder.workstation, holder.user,
              holder.since.toLocalTime().toString(QStringLiteral("HH:mm")));
+}
+
+std::optional<QString> recoverableLiveOrder(Database& db) {
+    if (!db.onServer())
+        return orderstore::firstLiveOrder(db);
+    const QVariant id = db.scalar(RecoverableSql, letterText(orderstatus::Live),
+                                  workstation::name(), workstation::user());
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toString();
 }
 
 namespace workstation {

@@ -52,6 +52,11 @@ private:
     bool retaken_ = false;
 };
 
+// The first order left live (status L) that this workstation may recover. On files, the first
+// there is. On a server, only one this workstation left live (or one no workstation ever had
+// open, as a migrated file's), never one open at another workstation or left by another.
+std::optional<QString> recoverableLiveOrder(Database& db);
+
 // This workstation as others see it: the machine's host name and the user's login name.
 namespace workstation {
 QString name();

@@ -80,7 +80,8 @@ void cancelOrder(Database& db, const QString& orderid);
 // then P with printdate today, lines P. One transaction.
 void markPrinted(Database& db, const QString& orderid, QDate today);
 
-// The first order left live (status L), the one recovery reopens; nothing when there is none.
+// The first order left live (status L); nothing when there is none. Recovery asks
+// recoverableLiveOrder (orderhold.h), which on a server leaves other workstations' alone.
 std::optional<QString> firstLiveOrder(Database& db);
 
 // The header statuses a list holds (none for Every, which holds them all).

@@ -1,4 +1,5 @@
 #include "Databasemod.h"
+#include "liveorder.h"
 #include "orderdesk.h"
 #include "orderrows.h"
 #include "programfolder.h"
@@ -116,10 +117,34 @@ private slots:
         // Gone without leaving the order, as a crashed program or a pulled cable goes.
         till->vend.close();
         Station door(*folder);
-        const DeskOutcome opened = door.load();
-        QVERIFY2(opened.notices.empty(), qPrintable(told(opened).join('\n')));
+        // The server lets go once it sees the session end, within a second at most.
+        QTRY_VERIFY_WITH_TIMEOUT(door.load().notices.empty(), 1000);
         QCOMPARE(door.desk->order().orderid, First);
         till.reset();
+    }
+
+    void onlyThisWorkstationsLiveOrderIsRecovered() {
+        auto till = std::make_unique<Station>(*folder);
+        till->start(OrderMode::NewOrder);
+        till->desk->startOrder();
+        Station door(*folder);
+        // Live and open at the till: not the door's to recover.
+        QVERIFY(!HasLiveOrder(door.vend));
+
+        till->vend.close();
+        till.reset();
+        // Left live by this workstation when it went away: recovered here.
+        QTRY_VERIFY_WITH_TIMEOUT(HasLiveOrder(door.vend), 1000);
+        door.start(OrderMode::LiveOrder);
+        QCOMPARE(door.desk->order().orderid, First);
+        QCOMPARE(door.desk->screen(), OrderScreen::LineEntry);
+        door.desk->close();
+
+        // Left live by another workstation: reported by the holder's name, never taken here.
+        folder->sysconn().exec("UPDATE order_holds SET workstation = 'till-2'");
+        QVERIFY(!HasLiveOrder(door.vend));
+        door.start(OrderMode::LiveOrder);
+        QVERIFY(door.desk->order().orderid.isEmpty());
     }
 
     void ordersStartedAtOnceGetNumbersOfTheirOwn() {
