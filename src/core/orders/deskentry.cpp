@@ -110,9 +110,22 @@ void OrderDesk::takeLine(int qty) {
 bool OrderDesk::addline(int qty) {
     if (!stillHeld())
         return false;
+    // One transaction with the vendor shared: while another workstation imports its price list
+    // the line waits for the new prices instead of failing or going in at the old ones.
+    Transaction tx(db());
+    const bool waited = waitForVendor(db(), place_.vendorCode, [this](const OrderHolder& importer) {
+        if (place_.working)
+            place_.working(QStringLiteral("Price list being imported at ") + importer.workstation);
+    });
+    if (waited) {
+        // The item as the import left it.
+        if (const std::optional<Item> fresh = itemstore::Read(db(), current_->code))
+            current_ = fresh;
+    }
     // The item's own price: the box only pictures it, grouped as the locale writes money.
     const orderlines::LineChange change = orderlines::addline(
         db(), orderShown(), current_->code, qty, current_->price, editline_, today());
+    tx.commit();
     editline_ = false;
     if (change.kind == orderlines::LineChange::Kind::OrderFull) {
         tell(QStringLiteral("This order already has %1 lines, the most one order can hold. The "

@@ -42,8 +42,63 @@ const QString RecoverableSql =
                    "SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = h.pid))) "
                    "ORDER BY o.rowid LIMIT 1");
 
+// A shared lock of the vendor for the one transaction that writes a line: it waits while the
+// vendor is taken whole (a price list being imported) and lets any number of lines through
+// otherwise.
+const QString TryShareSql =
+    QStringLiteral("SELECT CASE WHEN pg_catalog.pg_try_advisory_xact_lock_shared("
+                   "pg_catalog.hashtextextended(?1, 0)) THEN 1 ELSE 0 END");
+const QString ShareSql =
+    QStringLiteral("SELECT 1 FROM (SELECT pg_catalog.pg_advisory_xact_lock_shared("
+                   "pg_catalog.hashtextextended(?1, 0))) AS waited");
+// The vendor's orders other sessions hold now, with who holds them.
+const QString HeldElsewhereSql = QStringLiteral(
+    "SELECT pg_catalog.substr(h.holdkey, pg_catalog.length(pg_catalog.current_schema()) + 2), "
+    "h.workstation, h.username, pg_catalog.floor(extract(epoch FROM h.since))::bigint "
+    "FROM quorvex.order_holds h JOIN pg_catalog.pg_locks l ON l.locktype = 'advisory' "
+    "AND l.granted AND l.pid = h.pid AND l.objsubid = 1 "
+    "AND ((l.classid::text::bigint << 32) | l.objid::text::bigint) = "
+    "pg_catalog.hashtextextended(h.holdkey, 0) "
+    "WHERE l.pid <> pg_catalog.pg_backend_pid() "
+    "AND pg_catalog.starts_with(h.holdkey, pg_catalog.current_schema() || '/') "
+    "ORDER BY h.holdkey");
+
 QString holdKey(const QString& schema, const QString& orderid) {
     return schema + QLatin1Char('/') + orderid;
+}
+
+OrderHolder holderFromRow(const Statement& row, int first) {
+    OrderHolder holder;
+    holder.workstation = row.text(first);
+    holder.user = row.text(first + 1);
+    holder.since = QDateTime::fromSecsSinceEpoch(row.toInt64(first + 2));
+    return holder;
+}
+
+// Who holds the key now; a holder that has not yet named itself is "another workstation".
+OrderHolder holderOf(Database& db, const QString& key) {
+    Statement row = db.query(HolderSql, key);
+    if (row.next())
+        return holderFromRow(row, 0);
+    OrderHolder holder;
+    holder.workstation = QStringLiteral("another workstation");
+    holder.user = QStringLiteral("unknown user");
+    holder.since = QDateTime::currentDateTime();
+    return holder;
+}
+
+// Takes the key for this session and names its holder; who holds it when another session does.
+std::optional<OrderHolder> lockKey(Database& db, const QString& key) {
+    if (db.scalar(TakeSql, key).toInt() == 1) {
+        db.exec(NoteSql, key, workstation::name(), workstation::user());
+        return std::nullopt;
+    }
+    return holderOf(db, key);
+}
+
+void unlockKey(Database* db, const QString& key) {
+    if (db && db->isOpen() && !db->inTransaction())
+        db->scalar(ReleaseSql, key);
 }
 
 } // namespace
@@ -86,40 +141,78 @@ std::optional<OrderHolder> OrderHold::keep() {
 }
 
 void OrderHold::release() {
-    if (!db_ || orderid_.isEmpty()) {
-        orderid_.clear();
-        return;
-    }
-    const QString key = holdKey(schema_, orderid_);
+    const QString key = orderid_.isEmpty() ? QString() : holdKey(schema_, orderid_);
     orderid_.clear();
-    if (db_->isOpen() && !db_->inTransaction())
-        db_->scalar(ReleaseSql, key);
+    if (!key.isEmpty())
+        unlockKey(db_, key);
 }
 
 std::optional<OrderHolder> OrderHold::lockOnServer() {
-    const QString key = holdKey(schema_, orderid_);
-    if (db_->scalar(TakeSql, key).toInt() == 1) {
-        db_->exec(NoteSql, key, workstation::name(), workstation::user());
-        return std::nullopt;
-    }
-    Statement row = db_->query(HolderSql, key);
-    OrderHolder holder;
-    if (row.next()) {
-        holder.workstation = row.text(0);
-        holder.user = row.text(1);
-        holder.since = QDateTime::fromSecsSinceEpoch(row.toInt64(2));
-    } else {
-        // Taken between the two questions by a workstation that has not yet named itself.
-        holder.workstation = QStringLiteral("another workstation");
-        holder.since = QDateTime::currentDateTime();
-    }
-    return holder;
+    return lockKey(*db_, holdKey(schema_, orderid_));
 }
 
 QString OrderHold::refusal(const QString& orderid, const OrderHolder& holder) {
     return QStringLiteral("Order %1 is open on %2 (%3) since %4.")
         .arg(orderid, holder.workstation, holder.user,
              holder.since.toLocalTime().toString(QStringLiteral("HH:mm")));
+}
+
+VendorHold::~VendorHold() {
+    try {
+        release();
+    } catch (const DataError&) {
+        // A connection already gone took the lock with it.
+    }
+}
+
+std::optional<OrderHolder> VendorHold::take(Database& db, const QString& vendorCode) {
+    release();
+    if (!db.onServer())
+        return std::nullopt;
+    const QString key = server::vendorSchema(vendorCode);
+    std::optional<OrderHolder> holder = lockKey(db, key);
+    if (!holder) {
+        db_ = &db;
+        key_ = key;
+    }
+    return holder;
+}
+
+QString VendorHold::refusal(const OrderHolder& holder) {
+    return QStringLiteral("The price list of this vendor is being imported at %1 (%2) since %3; "
+                          "please try again once it has finished.")
+        .arg(holder.workstation, holder.user,
+             holder.since.toLocalTime().toString(QStringLiteral("HH:mm")));
+}
+
+void VendorHold::release() {
+    const QString key = key_;
+    key_.clear();
+    if (!key.isEmpty())
+        unlockKey(db_, key);
+}
+
+bool waitForVendor(Database& db, const QString& vendorCode,
+                   const std::function<void(const OrderHolder&)>& waiting) {
+    if (!db.onServer())
+        return false;
+    const QString key = server::vendorSchema(vendorCode);
+    if (db.scalar(TryShareSql, key).toInt() == 1)
+        return false;
+    if (waiting)
+        waiting(holderOf(db, key));
+    db.scalar(ShareSql, key);
+    return true;
+}
+
+std::vector<HeldOrder> ordersHeldElsewhere(Database& db) {
+    std::vector<HeldOrder> held;
+    if (!db.onServer())
+        return held;
+    Statement row = db.query(HeldElsewhereSql);
+    while (row.next())
+        held.push_back({row.text(0), holderFromRow(row, 1)});
+    return held;
 }
 
 std::optional<QString> recoverableLiveOrder(Database& db) {

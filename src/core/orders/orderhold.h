@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // Who has an order open for change on another workstation.
 struct OrderHolder {
@@ -51,6 +53,43 @@ private:
     QString orderid_;
     bool retaken_ = false;
 };
+
+// A vendor taken whole by one workstation while its price list is imported (or it is
+// deactivated): the others' line entry on that vendor waits (waitForVendor) and a second import
+// is refused. Always granted on files, where there is one workstation.
+class VendorHold {
+public:
+    VendorHold() = default;
+    ~VendorHold();
+    VendorHold(const VendorHold&) = delete;
+    VendorHold& operator=(const VendorHold&) = delete;
+
+    // Nothing when the vendor is now held here; who holds it when another workstation does.
+    // Any connection to the server will do: the hold belongs to the database.
+    std::optional<OrderHolder> take(Database& db, const QString& vendorCode);
+    void release();
+
+    // "The price list of this vendor is being imported at till-2 (sam) since 10:42; ..."
+    static QString refusal(const OrderHolder& holder);
+
+private:
+    Database* db_ = nullptr;
+    QString key_;
+};
+
+// Inside the transaction that writes a line: returns at once unless another workstation holds
+// the vendor whole, and then tells `waiting` who does and waits until it lets go. Whether it
+// waited, so that what was read before is read again.
+bool waitForVendor(Database& db, const QString& vendorCode,
+                   const std::function<void(const OrderHolder&)>& waiting);
+
+// An order another workstation has open now, and who.
+struct HeldOrder {
+    QString orderid;
+    OrderHolder holder;
+};
+// The orders of the connection's vendor that other workstations hold now (none on files).
+std::vector<HeldOrder> ordersHeldElsewhere(Database& db);
 
 // The first order left live (status L) that this workstation may recover. On files, the first
 // there is. On a server, only one this workstation left live (or one no workstation ever had

@@ -2,6 +2,7 @@
 
 #include "Databasemod.h"
 #include "orderstatus.h"
+#include "orderstore.h"
 #include "tuning.h"
 #include "writeunit.h"
 
@@ -18,7 +19,7 @@ QString pennies(const QString& column) {
 
 } // namespace
 
-int RepriceOpenOrders(Database& vendconn) {
+int RepriceOpenOrders(Database& vendconn, std::vector<HeldOrder>* skipped) {
     // The orders repriced are those not yet printed or sent.
     using namespace orderstatus;
     MemoryTempStore memory(vendconn);
@@ -32,10 +33,22 @@ int RepriceOpenOrders(Database& vendconn) {
         "PRIMARY KEY (code, line)) WITHOUT ROWID;"
         "CREATE TEMP TABLE IF NOT EXISTS reprice_prices (line INTEGER PRIMARY KEY, "
         "price INTEGER);"
-        "DELETE FROM reprice_lines; DELETE FROM reprice_prices;"));
+        "CREATE TEMP TABLE IF NOT EXISTS reprice_skip (orderid TEXT PRIMARY KEY);"
+        "DELETE FROM reprice_lines; DELETE FROM reprice_prices; DELETE FROM reprice_skip;"));
+    // Another workstation's order is its own to change; its prices follow when it is next
+    // repriced.
+    std::vector<HeldOrder> held;
+    for (HeldOrder& order : ordersHeldElsewhere(vendconn)) {
+        const QChar status = orderstore::getorderstatus(vendconn, order.orderid);
+        if (status != Live && status != Entered)
+            continue;
+        vendconn.exec(QStringLiteral("INSERT INTO reprice_skip VALUES (?)"), order.orderid);
+        held.push_back(std::move(order));
+    }
     vendconn.exec(QStringLiteral("INSERT INTO reprice_lines SELECT code, rowid, price "
                                  "FROM orderline WHERE orderid IN "
-                                 "(SELECT orderid FROM orderhead WHERE status IN (?1, ?2))"),
+                                 "(SELECT orderid FROM orderhead WHERE status IN (?1, ?2)) "
+                                 "AND orderid NOT IN (SELECT orderid FROM reprice_skip)"),
                   letterText(Live), letterText(Entered));
     // Lines whose item's price differs at two decimals; lines without an item keep theirs.
     vendconn.execScript(
@@ -52,12 +65,16 @@ int RepriceOpenOrders(Database& vendconn) {
         pennies(QStringLiteral("(SELECT COALESCE(SUM(l.lineval), 0) FROM orderline l "
                                "WHERE l.orderid = orderhead.orderid)"));
     vendconn.exec(QStringLiteral("UPDATE orderhead SET totalval = %1 "
-                                 "WHERE status IN (?1, ?2) AND totalval <> %1")
+                                 "WHERE status IN (?1, ?2) AND totalval <> %1 "
+                                 "AND orderid NOT IN (SELECT orderid FROM reprice_skip)")
                       .arg(newTotal),
                   letterText(Live), letterText(Entered));
     const int changed = vendconn.changes();
-    vendconn.execScript(QStringLiteral("DROP TABLE reprice_lines; DROP TABLE reprice_prices;"));
+    vendconn.execScript(QStringLiteral(
+        "DROP TABLE reprice_lines; DROP TABLE reprice_prices; DROP TABLE reprice_skip;"));
 
     unit.commit();
+    if (skipped)
+        *skipped = std::move(held);
     return changed;
 }

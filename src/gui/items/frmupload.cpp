@@ -2,6 +2,7 @@
 
 #include "importwriter.h"
 #include "miscmod.h"
+#include "orderhold.h"
 #include "updateorders.h"
 
 #include <QCloseEvent>
@@ -105,6 +106,16 @@ void ImportItems(Session& session) {
     }
     const QString shownPath = QDir::toNativeSeparators(path);
     const QDate today = session.today();
+    // The vendor is this workstation's until the prices are in and the orders repriced: others'
+    // line entry waits meanwhile, and a second import is refused.
+    VendorHold importing;
+    if (const std::optional<OrderHolder> holder =
+            importing.take(session.vendconn, session.vendorCode)) {
+        showMessage(VendorHold::refusal(*holder), QStringLiteral("Import Items"),
+                    MsgIcon::Exclamation);
+        endWith(session, nullptr);
+        return;
+    }
 
     ImportFileSurvey survey;
     {

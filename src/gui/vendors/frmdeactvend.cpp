@@ -1,6 +1,7 @@
 #include "frmdeactvend.h"
 
 #include "miscmod.h"
+#include "orderhold.h"
 #include "vendorstore.h"
 
 #include <QComboBox>
@@ -56,6 +57,15 @@ void frmdeactvend::onDeactivate() {
                     ErrorTitle, MsgIcon::Exclamation);
         word_->clear();
         word_->setFocus();
+        return;
+    }
+    // Not while another workstation imports the vendor's prices: its orders would be repriced
+    // for a vendor that is gone.
+    VendorHold deactivating;
+    if (const std::optional<OrderHolder> holder =
+            deactivating.take(session().sysconn, chosenCode())) {
+        showMessage(VendorHold::refusal(*holder), ErrorTitle, MsgIcon::Exclamation);
+        word_->clear();
         return;
     }
     vendorstore::Deactivate(session().sysconn, chosenCode());

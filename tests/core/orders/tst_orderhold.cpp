@@ -3,13 +3,16 @@
 #include "orderdesk.h"
 #include "orderrows.h"
 #include "programfolder.h"
+#include "reprice.h"
 #include "testengine.h"
 #include "testrunner.h"
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -26,6 +29,10 @@ QStringList told(const DeskOutcome& o) {
 struct Station {
     Database vend;
     std::unique_ptr<OrderDesk> desk;
+    // What the desk said it was doing, which may be said from another thread.
+    std::mutex saying;
+    QStringList working;
+    std::atomic<bool> waiting = false;
 
     Station(ProgramFolder& folder) {
         folder.openVendor(vend, "ABC");
@@ -36,7 +43,23 @@ struct Station {
         p.vendorName = "Acme Supplies";
         p.desktopPath = folder.desktop();
         p.today = [&folder] { return folder.today(); };
+        p.working = [this](const QString& text) {
+            const std::lock_guard<std::mutex> lock(saying);
+            working << text;
+            waiting = true;
+        };
         desk = std::make_unique<OrderDesk>(p);
+    }
+    // A new order with its header started, ready for lines.
+    void startNewOrder() {
+        start(OrderMode::NewOrder);
+        desk->startOrder();
+    }
+    void addLine(const QString& code, const QString& qty) {
+        desk->setEntryText(EntryField::Code, code);
+        desk->enterItem(EntryField::Code);
+        desk->setEntryText(EntryField::Qty, qty);
+        desk->enterItem(EntryField::Qty);
     }
     DeskOutcome start(OrderMode mode) {
         desk->setMode(mode);
@@ -145,6 +168,75 @@ private slots:
         QVERIFY(!HasLiveOrder(door.vend));
         door.start(OrderMode::LiveOrder);
         QVERIFY(door.desk->order().orderid.isEmpty());
+    }
+
+    void lineEntryWaitsForAnImportAndTakesItsPrices() {
+        Database office;
+        folder->openVendor(office, "ABC");
+        VendorHold importing;
+        QVERIFY(!importing.take(office, "ABC"));
+
+        Station till(*folder);
+        till.startNewOrder();
+        till.desk->setEntryText(EntryField::Code, "AB12");
+        till.desk->enterItem(EntryField::Code);
+        till.desk->setEntryText(EntryField::Qty, "3");
+        // Enter on the quantity while the price list is being imported: the line waits.
+        std::future<DeskOutcome> entered =
+            std::async(std::launch::async, [&] { return till.desk->enterItem(EntryField::Qty); });
+        QTRY_VERIFY_WITH_TIMEOUT(till.waiting.load(), 5000);
+        QCOMPARE(entered.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+        {
+            const std::lock_guard<std::mutex> lock(till.saying);
+            QCOMPARE(till.working.last(),
+                     QString("Price list being imported at " + workstation::name()));
+        }
+        office.exec("UPDATE items SET price = 30000 WHERE code = 'AB12'");
+        importing.release();
+
+        // Once the import has let go, the line goes in at the imported price.
+        QVERIFY(entered.get().notices.empty());
+        QCOMPARE(orderrows::linePrice(folder->vendconn(), First, 1).toString(), QString("3.00"));
+    }
+
+    void aSecondImportOfTheVendorIsRefused() {
+        Database office, door;
+        folder->openVendor(office, "ABC");
+        folder->openVendor(door, "ABC");
+        VendorHold first, second;
+        QVERIFY(!first.take(office, "ABC"));
+        const std::optional<OrderHolder> holder = second.take(door, "ABC");
+        QVERIFY(holder);
+        QVERIFY(
+            QRegularExpression(
+                QStringLiteral("^The price list of this vendor is being imported at %1 \\(%2\\) "
+                               "since \\d\\d:\\d\\d; please try again once it has finished\\.$")
+                    .arg(QRegularExpression::escape(workstation::name()),
+                         QRegularExpression::escape(workstation::user())))
+                .match(VendorHold::refusal(*holder))
+                .hasMatch());
+        first.release();
+        QVERIFY(!second.take(door, "ABC"));
+    }
+
+    void repricingLeavesAnOrderOpenElsewhere() {
+        Station till(*folder), door(*folder);
+        till.startNewOrder();
+        till.addLine("AB12", "3");
+        door.startNewOrder();
+        door.addLine("AB12", "2");
+        // The door's order is left (status E) and is anyone's to reprice; the till's is open.
+        door.desk->leave();
+        folder->vendconn().exec("UPDATE items SET price = 30000 WHERE code = 'AB12'");
+
+        std::vector<HeldOrder> skipped;
+        QCOMPARE(RepriceOpenOrders(folder->vendconn(), &skipped), 1);
+        QCOMPARE(skipped.size(), size_t(1));
+        QCOMPARE(skipped[0].orderid, First);
+        QCOMPARE(skipped[0].holder.workstation, workstation::name());
+        QCOMPARE(orderrows::linePrice(folder->vendconn(), First, 1).toString(), QString("2.50"));
+        QCOMPARE(orderrows::linePrice(folder->vendconn(), "ABC1000001", 1).toString(),
+                 QString("3.00"));
     }
 
     void ordersStartedAtOnceGetNumbersOfTheirOwn() {
