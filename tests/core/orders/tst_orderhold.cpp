@@ -1,9 +1,11 @@
 #include "Databasemod.h"
+#include "childprocess.h"
 #include "liveorder.h"
 #include "orderdesk.h"
 #include "orderrows.h"
 #include "programfolder.h"
 #include "reprice.h"
+#include "server.h"
 #include "testengine.h"
 #include "testrunner.h"
 
@@ -27,6 +29,7 @@ QStringList told(const DeskOutcome& o) {
 
 // One workstation: its own connection to vendor ABC and its order desk over it.
 struct Station {
+    Database sys;
     Database vend;
     std::unique_ptr<OrderDesk> desk;
     // What the desk said it was doing, which may be said from another thread.
@@ -35,9 +38,11 @@ struct Station {
     std::atomic<bool> waiting = false;
 
     Station(ProgramFolder& folder) {
+        // Connections of its own, as a workstation of its own has.
+        server::open(sys, folder.server(), QString::fromLatin1(server::SystemSchema), false);
         folder.openVendor(vend, "ABC");
         DeskPlace p;
-        p.sysconn = &folder.sysconn();
+        p.sysconn = &sys;
         p.vendconn = &vend;
         p.vendorCode = "ABC";
         p.vendorName = "Acme Supplies";
@@ -237,6 +242,58 @@ private slots:
         QCOMPARE(orderrows::linePrice(folder->vendconn(), First, 1).toString(), QString("2.50"));
         QCOMPARE(orderrows::linePrice(folder->vendconn(), "ABC1000001", 1).toString(),
                  QString("3.00"));
+    }
+
+    void aWorkstationKilledWhileHoldingAnOrderLetsGoWithinASecond() {
+        if (!childprocess::available())
+            QSKIP("No child processes here");
+        const childprocess::Result till = childprocess::run(1, [this](childprocess::Child& child) {
+            Station station(*folder);
+            station.startNewOrder();
+            station.addLine("AB12", "3");
+            child.say(station.desk->order().orderid.toUtf8());
+            child.step(); // killed here, as kill -9 kills, holding the order
+        });
+        QCOMPARE(till.end, childprocess::End::Killed);
+        QCOMPARE(till.said, First.toUtf8());
+
+        Station door(*folder);
+        QTRY_VERIFY_WITH_TIMEOUT(door.load().notices.empty(), 1000);
+        QCOMPARE(door.desk->order().orderid, First);
+        QCOMPARE(door.desk->lines()->lastLine(), 1);
+    }
+
+    void aLostConnectionIsToldAndTheNextActionGoesOn() {
+        orderrows::addItem(folder->vendconn(), "CD34", "1.25", "Gadget");
+        Station till(*folder);
+        till.startNewOrder();
+        till.addLine("AB12", "3");
+        // The server ends every other session, as a restart of it does.
+        folder->sysconn().scalar(
+            "SELECT count(pg_catalog.pg_terminate_backend(pid)) FROM "
+            "pg_catalog.pg_stat_activity WHERE datname = "
+            "pg_catalog.current_database() AND pid <> pg_catalog.pg_backend_pid()");
+
+        till.desk->setEntryText(EntryField::Code, "CD34");
+        try {
+            till.desk->enterItem(EntryField::Code);
+            QFAIL("The lost connection went unnoticed");
+        } catch (const DataError& e) {
+            QCOMPARE(e.cause(), DataError::Cause::ConnectionLost);
+        }
+        // What was typed is kept, and Enter again goes on over a new connection.
+        QCOMPARE(till.desk->entryText(EntryField::Code), QString("CD34"));
+        till.desk->enterItem(EntryField::Code);
+        till.desk->setEntryText(EntryField::Qty, "2");
+        QVERIFY(till.desk->enterItem(EntryField::Qty).notices.empty());
+
+        // Every line shown is on the server, and the order is still the till's alone.
+        Database office;
+        folder->openVendor(office, "ABC");
+        QCOMPARE(office.scalar("SELECT count(*) FROM orderline WHERE orderid = ?", First).toInt(),
+                 2);
+        Station door(*folder);
+        QCOMPARE(door.load().notices.size(), size_t(1));
     }
 
     void ordersStartedAtOnceGetNumbersOfTheirOwn() {
