@@ -86,8 +86,9 @@ QString refusalPattern(const QString& orderid) {
 } // namespace
 
 // Several workstations on one server, each with its own session: an order open for change at one
-// is refused at the others, and let go when it is left or its workstation goes away.
-class OrderHoldTest : public QObject {
+// is refused at the others and let go when it is left or its workstation goes away; an import
+// takes its vendor whole; numbers are never shared; what one commits, the others see.
+class WorkstationsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> folder;
@@ -296,6 +297,36 @@ private slots:
         QCOMPARE(door.load().notices.size(), size_t(1));
     }
 
+    void othersWorkShowsWhenAListIsOpenedOrStepped() {
+        orderrows::addItem(folder->vendconn(), "CD34", "1.25", "Gadget");
+        Station till(*folder);
+        till.startNewOrder();
+        till.addLine("AB12", "3");
+
+        // The browser, reading as calvix_reader, over an order being entered elsewhere.
+        Database reader;
+        folder->openVendor(reader, "ABC", true);
+        DeskPlace p;
+        p.vendconn = &reader;
+        p.vendorCode = "ABC";
+        OrderDesk browser(p, OrderDesk::Use::Browsing);
+        QVERIFY(browser.browse());
+        QCOMPARE(browser.listCount(), 1);
+        QCOMPARE(browser.lines()->lastLine(), 1);
+
+        till.addLine("CD34", "2");
+        QVERIFY(browser.showListed(First));
+        QCOMPARE(browser.lines()->lastLine(), 2);
+        Station door(*folder);
+        door.startNewOrder();
+        QVERIFY(browser.browse());
+        QCOMPARE(browser.listCount(), 2);
+
+        // Whatever the browser's program did, the server refuses it a change.
+        QVERIFY_THROWS_EXCEPTION(
+            DataError, reader.exec("UPDATE orderhead SET status = 'C' WHERE orderid = ?", First));
+    }
+
     void ordersStartedAtOnceGetNumbersOfTheirOwn() {
         // Several workstations taking numbers at the same moment never share one.
         constexpr int Stations = 4, Each = 15;
@@ -318,5 +349,5 @@ private slots:
     }
 };
 
-QUORVEX_TEST(OrderHoldTest)
-#include "tst_orderhold.moc"
+QUORVEX_TEST(WorkstationsTest)
+#include "tst_workstations.moc"
