@@ -8,6 +8,11 @@
 #include <QSysInfo>
 #include <QtGlobal>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // One lock per order of a vendor, keyed by a hash of both: the server keeps locks by number.
@@ -238,6 +243,11 @@ QString user() {
         if (!value.isEmpty())
             return value;
     }
+#ifdef Q_OS_UNIX
+    // A program started by a service or a bare shell may have none of those set.
+    if (const passwd* account = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(account->pw_name);
+#endif
     return QStringLiteral("unknown user");
 }
 

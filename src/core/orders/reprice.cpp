@@ -37,13 +37,19 @@ int RepriceOpenOrders(Database& vendconn, std::vector<HeldOrder>* skipped) {
         "DELETE FROM reprice_lines; DELETE FROM reprice_prices; DELETE FROM reprice_skip;"));
     // Another workstation's order is its own to change; its prices follow when it is next
     // repriced.
+    // Only an order whose prices would have changed is worth telling of.
+    const QString stale =
+        QStringLiteral("SELECT 1 FROM orderline l JOIN items i ON i.code = l.code "
+                       "WHERE l.orderid = ?1 AND %1 <> %2 LIMIT 1")
+            .arg(pennies(QStringLiteral("i.price")), pennies(QStringLiteral("l.price")));
     std::vector<HeldOrder> held;
     for (HeldOrder& order : ordersHeldElsewhere(vendconn)) {
         const QChar status = orderstore::getorderstatus(vendconn, order.orderid);
         if (status != Live && status != Entered)
             continue;
         vendconn.exec(QStringLiteral("INSERT INTO reprice_skip VALUES (?)"), order.orderid);
-        held.push_back(std::move(order));
+        if (vendconn.scalar(stale, order.orderid).isValid())
+            held.push_back(std::move(order));
     }
     vendconn.exec(QStringLiteral("INSERT INTO reprice_lines SELECT code, rowid, price "
                                  "FROM orderline WHERE orderid IN "

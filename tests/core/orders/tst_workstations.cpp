@@ -233,9 +233,13 @@ private slots:
         door.addLine("AB12", "2");
         // The door's order is left (status E) and is anyone's to reprice; the till's is open.
         door.desk->leave();
-        folder->vendconn().exec("UPDATE items SET price = 30000 WHERE code = 'AB12'");
 
+        // Nothing to tell while the held order's prices are as the catalogue's.
         std::vector<HeldOrder> skipped;
+        folder->vendconn().exec("UPDATE items SET price = 25000 WHERE code = 'AB12'");
+        RepriceOpenOrders(folder->vendconn(), &skipped);
+        QVERIFY(skipped.empty());
+        folder->vendconn().exec("UPDATE items SET price = 30000 WHERE code = 'AB12'");
         QCOMPARE(RepriceOpenOrders(folder->vendconn(), &skipped), 1);
         QCOMPARE(skipped.size(), size_t(1));
         QCOMPARE(skipped[0].orderid, First);

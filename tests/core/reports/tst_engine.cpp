@@ -163,10 +163,12 @@ private slots:
     // that reading it is no part of the second even in a slow build.
     void fieldsThatWriteNothingStillMeetTheTimeLimit() {
         ReportProgram rp;
-        QByteArray text = "<query name=\"r\">WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-                          "SELECT x + 1 FROM c WHERE x < 10000) SELECT x FROM c</query>\n{{#r}}";
-        text += QByteArray("{{r}}").repeated(10000);
-        text += "{{/r}}";
+        // The list within itself three deep: a million million fields that write nothing, from a
+        // template a few bytes long, which no machine fills within the second however fast it is
+        // and however slowly it reads templates.
+        const QByteArray text = "<query name=\"r\">WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                                "SELECT x + 1 FROM c WHERE x < 10000) SELECT x FROM c</query>\n"
+                                "{{#r}}{{#r}}{{#r}}{{r}}{{/r}}{{/r}}{{/r}}";
         const QString path = rp.writeTemplate("nothing.rpt", text);
         ReportRequest request = rp.request(path);
         request.limits.seconds = 1;
