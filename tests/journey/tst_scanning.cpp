@@ -83,12 +83,7 @@ struct Counter {
         return w;
     }
     QString lines() {
-        return s()
-            .vendconn
-            .scalar("SELECT group_concat(code || ' ' || qty || ' ' || status, ',') FROM "
-                    "(SELECT * FROM orderline WHERE orderid = ? ORDER BY line)",
-                    Id)
-            .toString();
+        return orderrows::lineValues(s().vendconn, Id, "code || ' ' || qty || ' ' || status", ",");
     }
     QString received(int line) {
         return s()
