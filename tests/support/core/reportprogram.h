@@ -38,8 +38,9 @@ template <class Program> struct BasicReportProgram {
     ReportRequest request(const QString& templatePath, QMap<QString, QString> parameters = {}) {
         ReportRequest r;
         r.templatePath = templatePath;
-        r.databasePath = vendor().path();
-        r.password = QString::fromLatin1(files::VendorPassword);
+        // The vendor's database wherever the program keeps it, on files or on the server.
+        r.place = DataPlace{prog.dir(), prog.server()};
+        r.vendorCode = QStringLiteral("ABC");
         r.parameters = std::move(parameters);
         r.today = prog.today();
         return r;
